@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+
+/** A value that moves linearly to a target in a fixed number of steps.
+
+    Plain value type for the audio path: no allocation, no locks, no virtuals.
+    Whenever countdown is 0 or less, current equals target.
+*/
+struct LinearSmoother
+{
+    void setTarget (float newTarget) noexcept;
+    float next() noexcept;
+    float getCurrent() const noexcept { return current; }
+    void reset (double newSampleRate, double rampSeconds) noexcept;
+    void snapToTarget (float value) noexcept;
+
+    bool isRamping() const noexcept { return countdown > 0; }
+
+    double sampleRate = 44100.0;
+    float current = 0.01f;
+    float target = 0.01f;
+    float step = 0.0f;
+    int32_t countdown = -1;
+    int32_t stepsToTarget = 441;
+};
+
+inline void LinearSmoother::setTarget (float newTarget) noexcept
+{
+    // != is true for NaN on either side, so a NaN always counts as a change.
+    if (! (newTarget != target))
+        return;
+
+    target = newTarget;
+    countdown = stepsToTarget;
+
+    if (stepsToTarget > 0)
+        step = (newTarget - current) / (float) stepsToTarget;
+    else
+        current = newTarget;
+}
+
+inline float LinearSmoother::next() noexcept
+{
+    if (countdown > 0)
+    {
+        --countdown;
+
+        // The last step lands exactly on the target, whatever rounding the steps gathered.
+        if (countdown > 0)
+            current += step;
+        else
+            current = target;
+    }
+
+    return current;
+}
+
+inline void LinearSmoother::reset (double newSampleRate, double rampSeconds) noexcept
+{
+    sampleRate = newSampleRate;
+    stepsToTarget = (int32_t) (newSampleRate * rampSeconds);
+    countdown = -1;
+    current = target;
+}
+
+inline void LinearSmoother::snapToTarget (float value) noexcept
+{
+    setTarget (value);
+    countdown = -1;
+    current = target;
+}

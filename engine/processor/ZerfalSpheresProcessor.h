@@ -1,0 +1,117 @@
+#pragma once
+
+#include "engine/dsp/EnvelopeFollower.h"
+#include "engine/dsp/StateVariableFilter.h"
+#include "engine/dsp/TempoDelayLine.h"
+#include "engine/parameters/WendleParameterBool.h"
+#include "engine/parameters/WendleParameterChoice.h"
+#include "engine/parameters/WendleParameterFloat.h"
+#include "engine/processor/WendleProcessor.h"
+#include "news/PluginNotifications.h"
+
+class SharedData;
+
+namespace wendle
+{
+    class WendleLookAndFeel;
+}
+
+/** The size of every per-sphere array; the "Spheres" parameter selects how many are active. */
+constexpr int MaxSpheres = 10;
+
+/** The product's processor: eighteen parameters, ten spheres (band-pass
+    filter, tempo delay line, level follower), clip options, the news service,
+    the look-and-feel and the image store reference. */
+class ZerfalSpheresProcessor final : public WendleProcessor
+{
+public:
+    ZerfalSpheresProcessor();
+    ~ZerfalSpheresProcessor() override;
+
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+    void reset() override;
+
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+
+    bool hasEditor() const override { return true; }
+    juce::AudioProcessorEditor* createEditor() override;
+
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override;
+    void changeProgramName (int, const juce::String&) override {}
+
+    void getStateInformation (juce::MemoryBlock& destination) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    void setSoftBypass (bool bypassed) override;
+
+    // Sphere mapping and block processing.
+    void updateSphereParameters();
+    void processSpheres (juce::AudioBuffer<float>& io, int numSamples);
+    void prepareSphereBuffers (int newBlockSize);
+
+    // Settings element: host state, presets and clipboard.
+    std::unique_ptr<juce::XmlElement> createSettingsXml();
+    void applySettingsXml (const juce::XmlElement* xml, bool presetMode);
+    void loadPresetFile (const juce::String& path);
+    juce::Result savePresetFile (const juce::File& file);
+    void loadInitPreset();
+    void copySettingsToClipboard();
+    void pasteSettingsFromClipboard();
+
+    // Options in the settings files.
+    void loadGlobalSettings();
+    bool saveGlobalSettings();
+
+    /** The one change callback of every parameter: the next block recomputes the spheres. */
+    void onParameterChanged (const juce::String& name, float normalisedValue);
+
+    wendle::WendleParameterChoice* spheres = nullptr;
+    wendle::WendleParameterFloat* filterCutoff = nullptr;
+    wendle::WendleParameterFloat* filterCutoffSpread = nullptr;
+    wendle::WendleParameterFloat* filterQ = nullptr;
+    wendle::WendleParameterFloat* filterQSpread = nullptr;
+    wendle::WendleParameterFloat* filterInput = nullptr;
+    wendle::WendleParameterFloat* filterOutput = nullptr;
+    wendle::WendleParameterFloat* delayTime = nullptr;
+    wendle::WendleParameterFloat* delayTimeSpread = nullptr;
+    wendle::WendleParameterFloat* delayFeedback = nullptr;
+    wendle::WendleParameterFloat* delayFeedbackSpread = nullptr;
+    wendle::WendleParameterBool* delaySync = nullptr;
+    wendle::WendleParameterBool* delayStereo = nullptr;
+    wendle::WendleParameterFloat* delayOutput = nullptr;
+    wendle::WendleParameterBool* delayEnable = nullptr;
+    wendle::WendleParameterFloat* mix = nullptr;
+    wendle::WendleParameterBool* send = nullptr;
+    wendle::WendleParameterBool* bypass = nullptr;
+
+    juce::AudioBuffer<float> work[MaxSpheres];
+    StateVariableFilter filters[MaxSpheres];
+    TempoDelayLine delayLines[MaxSpheres];
+    EnvelopeFollower followers[MaxSpheres];
+
+    bool softClip = false;
+    bool hardClip = true;
+    bool transportArmed = false;
+    bool clearStart = false;
+    bool clearReset = false;
+    bool clearBypass = false;
+    float delayTimes[MaxSpheres] = { 0.1f };
+
+    wendle::PluginNotifications notifications;
+    std::unique_ptr<wendle::WendleLookAndFeel> lookAndFeel;
+    std::shared_ptr<SharedData> sharedData;
+
+private:
+    void createParameters();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZerfalSpheresProcessor)
+};

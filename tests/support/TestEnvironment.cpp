@@ -1,0 +1,96 @@
+#include "tests/support/TestEnvironment.h"
+
+#include <X11/Xlib.h>
+#include <cstdlib>
+
+namespace juce
+{
+    // JUCE's own Linux message pump (juce_linux_Messaging.cpp). With modal loops
+    // off there is no runDispatchLoopUntil, so the tests drive the queue with it.
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace test
+{
+    namespace
+    {
+        juce::File settingsBase;
+
+        // Without a window manager Xvfb answers some requests with errors that
+        // Xlib's default handler turns into exit(); a host must not die of them.
+        int ignoreXError (Display*, XErrorEvent*) { return 0; }
+    } // namespace
+
+    juce::File getSettingsBase() { return settingsBase; }
+
+    void clearSettingsBase()
+    {
+        settingsBase.deleteRecursively();
+        settingsBase.createDirectory();
+    }
+
+    juce::File getArtefactsFolder()
+    {
+        juce::File folder (ZERFAL_TEST_ARTEFACTS);
+        folder.createDirectory();
+        return folder;
+    }
+
+    juce::File getPluginBundle()
+    {
+        return juce::File (ZERFAL_VST3_BUNDLE);
+    }
+
+    bool pumpMessagesUntil (std::function<bool()> condition, int timeoutMilliseconds)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
+
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounter() >= end)
+                return condition();
+
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                juce::Thread::sleep (1);
+        }
+
+        return true;
+    }
+
+    void pumpMessages (int milliseconds)
+    {
+        pumpMessagesUntil ([] { return false; }, milliseconds);
+    }
+
+    void prepareProcess()
+    {
+        XInitThreads();
+        XSetErrorHandler (ignoreXError);
+
+        settingsBase = juce::File::createTempFile ("zerfal-settings");
+        settingsBase.createDirectory();
+        setenv ("VELTRASOND_SETTINGS_BASE", settingsBase.getFullPathName().toRawUTF8(), 1);
+
+        // Nothing listens on port 9 of the loopback: a news check fails at once
+        // and never leaves the machine. News tests point it at their own server.
+        setenv ("ZERFAL_SPHERES_NEWS_URL", "http://127.0.0.1:9/", 1);
+    }
+
+    void cleanUpProcess()
+    {
+        settingsBase.deleteRecursively();
+    }
+} // namespace test
+
+#include <gtest/gtest.h>
+
+namespace test
+{
+    std::unique_ptr<HostedPlugin> loadPlugin (double sampleRate, int blockSize)
+    {
+        juce::String error;
+        auto plugin = HostedPlugin::load (getPluginBundle(), sampleRate, blockSize, error);
+        EXPECT_NE (plugin, nullptr) << error;
+        return plugin;
+    }
+} // namespace test
