@@ -113,5 +113,10 @@ public:
 private:
     void createParameters();
 
+    // The "Delay Time" texts follow "Delay Sync": note divisions when synced, times when free.
+    bool isDelaySynced() const noexcept;
+    juce::String delayTimeToText (float normalised) const;
+    float delayTimeFromText (const juce::String& text) const;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZerfalSpheresProcessor)
 };

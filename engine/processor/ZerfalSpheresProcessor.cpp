@@ -1,0 +1,185 @@
+#include "engine/processor/ZerfalSpheresProcessor.h"
+
+#include "engine/dsp/DelayDivision.h"
+
+namespace
+{
+    using wendle::ParameterUnit;
+
+    // -24 dB and +24 dB as linear gains.
+    constexpr std::pair<float, float> gainRange { 0.06309600174427032f, 15.848932266235352f };
+    const juce::StringArray switchLabels { "off", "on" };
+
+    // A synced "Delay Time" text that names no division selects "1/8".
+    constexpr int unknownDivisionTextIndex = 10;
+
+    // VST3 hosts list the one program by name and the conformance rules want a non-empty one.
+    constexpr auto programName = "Default";
+} // namespace
+
+ZerfalSpheresProcessor::ZerfalSpheresProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+{
+    setSoftBypass (false);
+    loadGlobalSettings();
+
+    for (auto& filter : filters)
+        filter.mode = StateVariableFilter::BandPass;
+
+    createParameters();
+    loadInitPreset();
+    notifications.checkForNews();
+}
+
+ZerfalSpheresProcessor::~ZerfalSpheresProcessor() = default;
+
+void ZerfalSpheresProcessor::createParameters()
+{
+    const auto callback = [this] (const juce::String& name, float normalisedValue) { onParameterChanged (name, normalisedValue); };
+
+    const auto makeFloat = [&] (const char* name, float defaultValue, int unit, std::pair<float, float> minMax = { 0.0f, 1.0f }) {
+        auto* parameter = new wendle::WendleParameterFloat ({ name, 1 }, defaultValue, callback, unit, minMax);
+        addParameter (parameter);
+        return parameter;
+    };
+
+    const auto makeSwitch = [&] (const char* name, bool defaultValue) {
+        auto* parameter = new wendle::WendleParameterBool ({ name, 1 }, defaultValue, callback, switchLabels);
+        addParameter (parameter);
+        return parameter;
+    };
+
+    juce::StringArray sphereCounts;
+
+    for (int count = 1; count <= MaxSpheres; ++count)
+        sphereCounts.add (juce::String (count));
+
+    spheres = new wendle::WendleParameterChoice ({ "Spheres", 1 }, 0.5f, callback, sphereCounts);
+    addParameter (spheres);
+
+    filterCutoff = makeFloat ("Filter Cutoff", 0.5f, ParameterUnit::FrequencyLog, { 20.0f, 5000.0f });
+    filterCutoffSpread = makeFloat ("Filter Cutoff Spread", 0.5f, ParameterUnit::Percent);
+    filterQ = makeFloat ("Filter Q", 0.5f, ParameterUnit::Percent);
+    filterQSpread = makeFloat ("Filter Q Spread", 0.5f, ParameterUnit::BipolarPercent);
+    filterInput = makeFloat ("Filter Input", 0.5f, ParameterUnit::Decibels, gainRange);
+    filterOutput = makeFloat ("Filter Output", 0.5f, ParameterUnit::Decibels, gainRange);
+
+    delayTime = new wendle::WendleParameterFloat ({ "Delay Time", 1 },
+                                                  0.5f,
+                                                  juce::NormalisableRange<float> (0.0f, 1.0f),
+                                                  [this] (float, float normalised, int) { return delayTimeToText (normalised); },
+                                                  [this] (const juce::String& text) { return delayTimeFromText (text); },
+                                                  callback);
+    addParameter (delayTime);
+
+    delayTimeSpread = makeFloat ("Delay Time Spread", 0.5f, ParameterUnit::BipolarPercent);
+    delayFeedback = makeFloat ("Delay Feedback", 0.5f, ParameterUnit::Percent);
+    delayFeedbackSpread = makeFloat ("Delay Feedback Spread", 0.5f, ParameterUnit::BipolarPercent);
+    delaySync = makeSwitch ("Delay Sync", true);
+    delayStereo = makeSwitch ("Delay Stereo", false);
+    delayOutput = makeFloat ("Delay Output", 0.5f, ParameterUnit::Decibels, gainRange);
+    delayEnable = makeSwitch ("Delay Enable", true);
+    send = makeSwitch ("Send", true);
+    mix = makeFloat ("Mix", 1.0f, ParameterUnit::Percent);
+    bypass = makeSwitch ("Bypass", true);
+}
+
+bool ZerfalSpheresProcessor::isDelaySynced() const noexcept
+{
+    // Before "Delay Sync" exists (during construction) the free texts apply.
+    return delaySync != nullptr && delaySync->value.load() >= 0.5f;
+}
+
+juce::String ZerfalSpheresProcessor::delayTimeToText (float normalised) const
+{
+    if (isDelaySynced())
+    {
+        const auto index = (int) ((1.0f - normalised) * 14.0f);
+
+        if (juce::isPositiveAndBelow (index, DelayDivision::count))
+            return DelayDivision::names[index];
+    }
+
+    const auto seconds = normalised * 0.999f + 0.001f;
+
+    if (seconds < 1.0f)
+        return juce::String ((int) (seconds * 1000.0f)) + "ms";
+
+    return juce::String (seconds, 1) + "sec";
+}
+
+float ZerfalSpheresProcessor::delayTimeFromText (const juce::String& text) const
+{
+    if (isDelaySynced())
+    {
+        for (int index = 0; index < DelayDivision::count; ++index)
+            if (text.equalsIgnoreCase (DelayDivision::names[index]))
+                return (float) (14 - index) * 0.071428575f;
+
+        return (float) (14 - unknownDivisionTextIndex) * 0.071428575f;
+    }
+
+    // Always read as milliseconds, whatever unit follows the number.
+    return (text.getFloatValue() - 1.0f) * 0.001001001f;
+}
+
+void ZerfalSpheresProcessor::onParameterChanged (const juce::String&, float)
+{
+    parameterUpdateFlag.exchange (1);
+}
+
+void ZerfalSpheresProcessor::setSoftBypass (bool bypassed)
+{
+    bypassCrossfade.setBypassed (bypassed);
+}
+
+void ZerfalSpheresProcessor::prepareToPlay (double newSampleRate, int maximumExpectedSamplesPerBlock)
+{
+    sampleRate = newSampleRate > 0.0 ? newSampleRate : 44100.0;
+    blockSize = maximumExpectedSamplesPerBlock > 0 ? maximumExpectedSamplesPerBlock : 256;
+
+    prepareSphereBuffers (blockSize);
+
+    for (auto* parameter : getParameters())
+    {
+        if (auto* floatParameter = dynamic_cast<wendle::WendleParameterFloat*> (parameter))
+        {
+            floatParameter->syncSmoother();
+            floatParameter->valueSmoother.reset (sampleRate, 0.01);
+        }
+        else if (auto* boolParameter = dynamic_cast<wendle::WendleParameterBool*> (parameter))
+        {
+            boolParameter->syncSmoother();
+            boolParameter->smoother.reset (sampleRate, 0.01);
+        }
+    }
+
+    bypassCrossfade.prepare (sampleRate, 20.0);
+
+    for (int sphere = 0; sphere < MaxSpheres; ++sphere)
+    {
+        filters[sphere].prepare (sampleRate);
+        delayLines[sphere].prepare (sampleRate);
+        followers[sphere].prepare ((int) sampleRate, 500.0, 500.0, 1.0);
+    }
+
+    updateSphereParameters();
+    reset();
+    parameterUpdateFlag.exchange (0);
+}
+
+void ZerfalSpheresProcessor::releaseResources() {}
+
+void ZerfalSpheresProcessor::reset() {}
+
+juce::AudioProcessorEditor* ZerfalSpheresProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+const juce::String ZerfalSpheresProcessor::getProgramName (int index)
+{
+    return index == 0 ? programName : "";
+}
