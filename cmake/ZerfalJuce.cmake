@@ -26,6 +26,8 @@ target_compile_definitions(zerfal_juce
     PUBLIC
         JUCE_WEB_BROWSER=0
         JUCE_USE_CURL=1
+        JUCE_USE_FLAC=0
+        JUCE_USE_OGGVORBIS=0
         JUCE_LOAD_CURL_SYMBOLS_LAZILY=0
         JUCE_PLUGINHOST_VST3=1
         JUCE_VST3_CAN_REPLACE_VST2=0
