@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/dsp/LinearSmoother.h"
+
+/** Stereo peak follower of one sphere, for the visualiser: separate attack and
+    release, run on every other sample, with an output gain gliding over 1 ms. */
+class EnvelopeFollower
+{
+public:
+    EnvelopeFollower() noexcept;
+
+    void prepare (int newSampleRate, double newAttackMs, double newReleaseMs, double gain) noexcept;
+    void setAttackTime (double ms) noexcept;
+    void setReleaseTime (double ms) noexcept;
+    void setGain (double gain) noexcept;
+
+    /** Follows channels 0 and 1 of a block. */
+    void process (int numSamples, const float* const* channels) noexcept;
+
+    /** The display level, 0 to 1; advances the gain glide by one step. */
+    float getValue() noexcept;
+
+    double envelope[2] = { 0.0, 0.0 };
+    double attackCoefficient = 0.0;
+    double releaseCoefficient = 0.0;
+    double attackMs = 10.0;
+    double releaseMs = 10.0;
+    double sampleRate = 44100.0;
+    LinearSmoother gainSmoother;
+
+private:
+    double coefficientFor (double& ms) const noexcept;
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "engine/dsp/LinearSmoother.h"
+
+#include <cstdint>
+
+/** Stereo topology-preserving state-variable filter with gliding cutoff and
+    resonance. Coefficients are recomputed per frame only while a glide runs. */
+class StateVariableFilter
+{
+public:
+    enum Mode : int32_t
+    {
+        LowPass = 0,
+        BandPass = 1,
+        HighPass = 2,
+        UnitBandPass = 3,
+        Bell = 4,
+        Notch = 5,
+        AllPass = 6,
+        Peak = 7
+    };
+
+    StateVariableFilter() noexcept;
+
+    /** Adopts a sample rate; the same rate again changes nothing. */
+    void prepare (double newSampleRate) noexcept;
+
+    void setCutoff (float hz) noexcept;
+    void setResonance (float resonance) noexcept;
+
+    /** Filters both channels in place. */
+    void process (float* left, float* right, int numSamples) noexcept;
+
+    /** Filters one sample in place; channel 0 first runs the glide step of the frame. */
+    void processSample (float& x, int channel) noexcept;
+
+    void updateCoefficients() noexcept;
+
+    int32_t mode = LowPass;
+    float cutoff = 1000.0f;
+    float q = 1.0f;
+    float gain = 0.01f;
+    double sampleRate = 44100.0;
+    float g = 1.0f;
+    float R = 1.0f;
+    float gainCoefficient = 0.0f;
+    float s1[2] = { 0.0f, 0.0f };
+    float s2[2] = { 0.0f, 0.0f };
+    LinearSmoother cutoffSmoother;
+    LinearSmoother resonanceSmoother;
+    LinearSmoother gainSmoother;
+    float cutoffLimit = 22000.0f;
+    float rampSeconds = 0.01f;
+
+private:
+    bool isGliding() const noexcept
+    {
+        return cutoffSmoother.isRamping() || resonanceSmoother.isRamping() || gainSmoother.isRamping();
+    }
+
+    void glideStep() noexcept;
+    float filter (float x, int channel) noexcept;
+};
