@@ -1,0 +1,137 @@
+#include "engine/parameters/WendleParameterBool.h"
+
+namespace wendle
+{
+namespace
+{
+    std::function<bool (const juce::String&)> makeBoolParser (const juce::StringArray& labels)
+    {
+        juce::StringArray trueWords;
+
+        for (auto* word : { "on", "yes", "true", "enable", "enabled" })
+            trueWords.add (juce::translate (word));
+
+        trueWords.add (labels[1]);
+
+        juce::StringArray falseWords;
+
+        for (auto* word : { "off", "no", "false", "disable", "disabled" })
+            falseWords.add (juce::translate (word));
+
+        falseWords.add (labels[0]);
+
+        return [trueWords, falseWords] (const juce::String& text)
+        {
+            const auto lowerCase = text.toLowerCase();
+
+            for (auto& word : trueWords)
+                if (lowerCase == word)
+                    return true;
+
+            for (auto& word : falseWords)
+                if (lowerCase == word)
+                    return false;
+
+            return text.getIntValue() != 0;
+        };
+    }
+} // namespace
+
+WendleParameterBool::WendleParameterBool (const juce::ParameterID& parameterID,
+                                          bool defaultState,
+                                          ParameterChangeCallback callback,
+                                          const juce::StringArray& labels)
+    : juce::RangedAudioParameter (makeParameterIdentity (parameterID), parameterID.getParamID()),
+      value (defaultState ? 1.0f : 0.0f),
+      defaultValue (defaultState ? 1.0f : 0.0f),
+      stringFromBool ([labels] (bool state, int)
+                      { return labels[state ? 1 : 0]; }),
+      boolFromString (makeBoolParser (labels)),
+      changeCallback (std::move (callback))
+{
+    smoother.snapToTarget (value.load());
+}
+
+WendleParameterBool::~WendleParameterBool() = default;
+
+float WendleParameterBool::getValue() const
+{
+    return value.load();
+}
+
+void WendleParameterBool::setValue (float newValue)
+{
+    // Stored as given, not snapped: the audio code reads it as a gain and as a switch.
+    value.exchange (finiteOrZero (newValue));
+
+    if (changeCallback)
+        changeCallback (getName (50), getValue());
+}
+
+float WendleParameterBool::getDefaultValue() const
+{
+    return defaultValue;
+}
+
+int WendleParameterBool::getNumSteps() const
+{
+    return 2;
+}
+
+bool WendleParameterBool::isDiscrete() const
+{
+    return true;
+}
+
+bool WendleParameterBool::isBoolean() const
+{
+    return true;
+}
+
+juce::String WendleParameterBool::getText (float normalisedValue, int maximumLength) const
+{
+    return stringFromBool (normalisedValue >= 0.5f, maximumLength);
+}
+
+float WendleParameterBool::getValueForText (const juce::String& text) const
+{
+    return boolFromString (text) ? 1.0f : 0.0f;
+}
+
+const juce::NormalisableRange<float>& WendleParameterBool::getNormalisableRange() const
+{
+    return range;
+}
+
+void WendleParameterBool::valueChanged (bool) {}
+
+void WendleParameterBool::applySmoothedGain (float* channel0, float* channel1, int numSamples) noexcept
+{
+    syncSmoother();
+
+    int i = 0;
+
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        channel0[i] *= smoother.next();
+        channel1[i] *= smoother.getCurrent();
+        channel0[i + 1] *= smoother.next();
+        channel1[i + 1] *= smoother.getCurrent();
+        channel0[i + 2] *= smoother.next();
+        channel1[i + 2] *= smoother.getCurrent();
+        channel0[i + 3] *= smoother.next();
+        channel1[i + 3] *= smoother.getCurrent();
+    }
+
+    for (; i < numSamples; ++i)
+    {
+        channel0[i] *= smoother.next();
+        channel1[i] *= smoother.getCurrent();
+    }
+}
+
+void WendleParameterBool::syncSmoother() noexcept
+{
+    smoother.setTarget (value.load());
+}
+} // namespace wendle

@@ -1,0 +1,143 @@
+#include "engine/parameters/WendleParameterFloat.h"
+
+#include "engine/parameters/ParameterTexts.h"
+
+namespace wendle
+{
+WendleParameterFloat::WendleParameterFloat (const juce::ParameterID& parameterID,
+                                            float defaultNormalised,
+                                            ParameterChangeCallback callback,
+                                            int unit,
+                                            std::pair<float, float> minMax)
+    : juce::RangedAudioParameter (makeParameterIdentity (parameterID), parameterID.getParamID()),
+      range (makeUnitRange (unit, minMax.first, minMax.second)),
+      value (convertFrom0to1 (defaultNormalised)),
+      defaultValue (value.load()),
+      changeCallback (std::move (callback))
+{
+    const auto texts = getUnitTexts (unit);
+
+    if (texts.text != nullptr)
+        stringFromValue = texts.text;
+
+    if (texts.parse != nullptr)
+        valueFromString = texts.parse;
+
+    setValue (defaultNormalised);
+    syncSmoother();
+}
+
+WendleParameterFloat::WendleParameterFloat (const juce::ParameterID& parameterID,
+                                            float defaultNormalised,
+                                            juce::NormalisableRange<float> valueRange,
+                                            StringFromValue textFunction,
+                                            ValueFromString parseFunction,
+                                            ParameterChangeCallback callback)
+    : juce::RangedAudioParameter (makeParameterIdentity (parameterID), parameterID.getParamID()),
+      range (std::move (valueRange)),
+      value (convertFrom0to1 (defaultNormalised)),
+      defaultValue (value.load()),
+      stringFromValue (std::move (textFunction)),
+      valueFromString (std::move (parseFunction)),
+      changeCallback (std::move (callback))
+{
+    if (! stringFromValue)
+    {
+        stringFromValue = [places = decimalPlacesForInterval (range.interval)] (float v, float, int maximumLength)
+        {
+            const auto text = fixedText (v, places);
+            return maximumLength > 0 ? text.substring (0, maximumLength) : text;
+        };
+    }
+
+    if (! valueFromString)
+        valueFromString = [] (const juce::String& text)
+        { return text.getFloatValue(); };
+
+    setValue (defaultNormalised);
+    syncSmoother();
+}
+
+WendleParameterFloat::~WendleParameterFloat() = default;
+
+float WendleParameterFloat::getValue() const
+{
+    return convertTo0to1 (value.load());
+}
+
+void WendleParameterFloat::setValue (float newValue)
+{
+    value.exchange (convertFrom0to1 (finiteOrZero (newValue)));
+
+    if (changeCallback)
+        changeCallback (getName (50), getValue());
+}
+
+float WendleParameterFloat::getDefaultValue() const
+{
+    return convertTo0to1 (defaultValue);
+}
+
+int WendleParameterFloat::getNumSteps() const
+{
+    return juce::AudioProcessor::getDefaultNumParameterSteps();
+}
+
+juce::String WendleParameterFloat::getText (float normalisedValue, int maximumLength) const
+{
+    const auto realValue = convertFrom0to1 (normalisedValue);
+
+    // Only a number outside the units leaves the text function empty.
+    if (! stringFromValue)
+        return juce::String (realValue);
+
+    return stringFromValue (realValue, normalisedValue, maximumLength);
+}
+
+float WendleParameterFloat::getValueForText (const juce::String& text) const
+{
+    return convertTo0to1 (valueFromString ? valueFromString (text) : text.getFloatValue());
+}
+
+bool WendleParameterFloat::isMetaParameter() const
+{
+    return meta;
+}
+
+const juce::NormalisableRange<float>& WendleParameterFloat::getNormalisableRange() const
+{
+    return range;
+}
+
+void WendleParameterFloat::valueChanged (float) {}
+
+void WendleParameterFloat::applySmoothedGain (float* channel0, float* channel1, int numSamples) noexcept
+{
+    syncSmoother();
+
+    int i = 0;
+
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        channel0[i] *= valueSmoother.next();
+        channel1[i] *= valueSmoother.getCurrent();
+        channel0[i + 1] *= valueSmoother.next();
+        channel1[i + 1] *= valueSmoother.getCurrent();
+        channel0[i + 2] *= valueSmoother.next();
+        channel1[i + 2] *= valueSmoother.getCurrent();
+        channel0[i + 3] *= valueSmoother.next();
+        channel1[i + 3] *= valueSmoother.getCurrent();
+    }
+
+    for (; i < numSamples; ++i)
+    {
+        channel0[i] *= valueSmoother.next();
+        channel1[i] *= valueSmoother.getCurrent();
+    }
+}
+
+void WendleParameterFloat::syncSmoother() noexcept
+{
+    valueSmoother.setTarget (value.load());
+}
+} // namespace wendle
