@@ -1,0 +1,221 @@
+// The settings element and the formats built on it: host state (binary XML),
+// preset files (text XML, ".vsp") and the clipboard (text XML).
+
+#include "engine/processor/ZerfalSpheresProcessor.h"
+
+#include "plugin/PluginIdentity.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace
+{
+// A preset file must show these in the hex rendering of its first bytes.
+// The load marker is "<?xml ve", the start of the declaration every
+// written file begins with; the save marker is "/>\r\n", the end of the
+// element, so a save is verified as written to the end.
+constexpr auto loadMarker = "3c3f786d6c207665";
+constexpr auto saveMarker = "2f3eda";
+constexpr int markerScanLength = 4096;
+
+constexpr auto saveFailedMessage = "The preset was not saved";
+
+constexpr auto settingsTagSuffix = "_SETTINGS";
+constexpr auto initPresetFileName = "/Init.vsp";
+constexpr auto bypassAttributeName = "Bypass";
+constexpr auto lockSeparator = "|";
+
+juce::String getAttributeName (const juce::AudioProcessorParameter& parameter)
+{
+    return parameter.getName (50).removeCharacters (" ");
+}
+
+/** Each byte as a signed 8-bit number in lowercase hex, no leading zeros,
+        negative bytes as their 32-bit value, all joined. */
+juce::String renderAsMarkerText (const char* bytes, int numBytes)
+{
+    juce::String text;
+    text.preallocateBytes ((size_t) numBytes * 8);
+
+    for (int index = 0; index < numBytes; ++index)
+        text << juce::String::toHexString ((juce::uint32) (juce::int32) (juce::int8) bytes[index]);
+
+    return text;
+}
+
+/** The file checks shared by load and save: a non-empty readable file whose
+        first bytes carry the marker. */
+bool isMarkedFile (const juce::File& file, const char* marker)
+{
+    if (! file.existsAsFile() || file.getSize() <= 0)
+        return false;
+
+    juce::FileInputStream stream (file);
+
+    if (! stream.openedOk())
+        return false;
+
+    char bytes[markerScanLength];
+    const auto numRead = stream.read (bytes, markerScanLength);
+
+    if (numRead <= 0)
+        return false;
+
+    return renderAsMarkerText (bytes, numRead).contains (marker);
+}
+
+/** Parses text only: a document cannot pull in other files as external entities. */
+std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text)
+{
+    return juce::XmlDocument (text).getDocumentElement();
+}
+} // namespace
+
+std::unique_ptr<juce::XmlElement> ZerfalSpheresProcessor::createSettingsXml()
+{
+    const juce::ScopedLock lock (getCallbackLock());
+
+    auto element = std::make_unique<juce::XmlElement> (settings.productName + settingsTagSuffix);
+
+    for (auto* parameter : getParameters())
+        element->setAttribute (getAttributeName (*parameter), (double) parameter->getValue());
+
+    element->setAttribute ("Version", PluginIdentity::versionString);
+    return element;
+}
+
+void ZerfalSpheresProcessor::applySettingsXml (const juce::XmlElement* xml, bool presetMode)
+{
+    suspendProcessing (true);
+
+    if (xml != nullptr && xml->getTagName().equalsIgnoreCase (settings.productName + settingsTagSuffix))
+    {
+        const juce::ScopedLock lock (getCallbackLock());
+        releaseResources();
+
+        for (auto* parameter : getParameters())
+        {
+            const auto attributeName = getAttributeName (*parameter);
+
+            if (presetMode && (attributeName == bypassAttributeName || lockedParameterNames.contains (parameter->getName (50))))
+                continue;
+
+            const auto defaultValue = parameter->getDefaultValue();
+            auto newValue = (float) xml->getDoubleAttribute (attributeName, (double) defaultValue);
+
+            if (! std::isfinite (newValue))
+                newValue = defaultValue;
+
+            // The switches store what they are given; a host must never see a
+            // normalised value outside 0..1.
+            newValue = juce::jlimit (0.0f, 1.0f, newValue);
+
+            parameter->beginChangeGesture();
+            parameter->setValueNotifyingHost (newValue);
+            parameter->endChangeGesture();
+        }
+    }
+
+    suspendProcessing (false);
+}
+
+void ZerfalSpheresProcessor::getStateInformation (juce::MemoryBlock& destination)
+{
+    auto element = createSettingsXml();
+    element->setAttribute ("Preset", currentPresetPath);
+    element->setAttribute ("ParameterLock", lockedParameterList);
+    copyXmlToBinary (*element, destination);
+}
+
+void ZerfalSpheresProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto element = getXmlFromBinary (data, sizeInBytes);
+
+    if (element == nullptr)
+        return;
+
+    // Another product's state keeps this instance's preset path and locks too.
+    if (element->getTagName().equalsIgnoreCase (settings.productName + settingsTagSuffix))
+    {
+        currentPresetPath = element->getStringAttribute ("Preset");
+        lockedParameterList = element->getStringAttribute ("ParameterLock");
+        lockedParameterNames.clear();
+        lockedParameterNames.addTokens (lockedParameterList, lockSeparator, "");
+    }
+
+    applySettingsXml (element.get(), false);
+}
+
+void ZerfalSpheresProcessor::loadPresetFile (const juce::String& path)
+{
+    currentPresetPath = path;
+
+    if (! juce::File::isAbsolutePath (path))
+        return;
+
+    const juce::File file (path);
+
+    if (! isMarkedFile (file, loadMarker))
+        return;
+
+    const auto element = parseXmlText (file.loadFileAsString());
+    applySettingsXml (element.get(), true);
+}
+
+juce::Result ZerfalSpheresProcessor::savePresetFile (const juce::File& file)
+{
+    const auto element = createSettingsXml();
+    file.create();
+
+    // An earlier preset left in place by a failed write would pass the check below.
+    const auto written = element->writeTo (file, {});
+
+    if (written && isMarkedFile (file, saveMarker))
+        return juce::Result::ok();
+
+    return juce::Result::fail (saveFailedMessage);
+}
+
+void ZerfalSpheresProcessor::loadInitPreset()
+{
+    const auto path = settings.getPresetsFolder().getFullPathName() + initPresetFileName;
+
+    if (! juce::File (path).existsAsFile())
+    {
+        for (auto* parameter : getParameters())
+            parameter->setValueNotifyingHost (parameter->getDefaultValue());
+
+        return;
+    }
+
+    loadPresetFile (path);
+
+    // From now on "default" means the Init preset's value.
+    for (auto* parameter : getParameters())
+    {
+        if (auto* floatParameter = dynamic_cast<wendle::WendleParameterFloat*> (parameter))
+        {
+            const auto& range = floatParameter->range;
+            floatParameter->defaultValue = range.snapToLegalValue (range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, floatParameter->getValue())));
+        }
+        else if (auto* choiceParameter = dynamic_cast<wendle::WendleParameterChoice*> (parameter))
+        {
+            const auto& range = choiceParameter->range;
+            choiceParameter->defaultValue = range.snapToLegalValue (range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, choiceParameter->getValue())));
+        }
+        else if (auto* boolParameter = dynamic_cast<wendle::WendleParameterBool*> (parameter))
+        {
+            boolParameter->defaultValue = boolParameter->getValue();
+        }
+    }
+}
+
+void ZerfalSpheresProcessor::copySettingsToClipboard()
+{
+    juce::SystemClipboard::copyTextToClipboard (createSettingsXml()->toString());
+}
+
+void ZerfalSpheresProcessor::pasteSettingsFromClipboard()
+{
+    const auto element = parseXmlText (juce::SystemClipboard::getTextFromClipboard());
+    applySettingsXml (element.get(), false);
+}
