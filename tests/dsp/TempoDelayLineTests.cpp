@@ -1,0 +1,280 @@
+#include "engine/dsp/TempoDelayLine.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+// A line whose delay and feedback sit at the given values, no glide running.
+std::unique_ptr<TempoDelayLine> steadyLine (float delaySamples, float feedback = 0.0f)
+{
+    auto line = std::make_unique<TempoDelayLine>();
+    line->delaySmoother.snapToTarget (delaySamples);
+    line->feedbackSmoother.snapToTarget (feedback);
+    return line;
+}
+
+// Feeds one sample per channel; returns the left and right outputs.
+std::pair<float, float> feed (TempoDelayLine& line, float left, float right)
+{
+    line.processSample (left, right);
+    return { left, right };
+}
+
+std::vector<float> feedLeft (TempoDelayLine& line, const std::vector<float>& input)
+{
+    std::vector<float> output;
+
+    for (auto x : input)
+        output.push_back (feed (line, x, 0.0f).first);
+
+    return output;
+}
+} // namespace
+
+TEST (TempoDelayLine, ConstructionValues)
+{
+    TempoDelayLine line;
+    EXPECT_EQ (line.buffer.getNumChannels(), 2);
+    EXPECT_EQ (line.buffer.getNumSamples(), 1 << 20);
+    EXPECT_TRUE (line.buffer.hasBeenCleared());
+    EXPECT_EQ (line.mask, 0xFFFFF);
+    EXPECT_EQ (line.writePosition, 0xFFFFFu);
+    EXPECT_EQ (line.sampleRate, 44100.0);
+    EXPECT_EQ (line.rampSeconds, 0.1f);
+    EXPECT_EQ (line.tempo, 120.001);
+    EXPECT_FALSE (line.sync);
+    EXPECT_FALSE (line.clampWritten);
+    EXPECT_EQ (line.division, 0);
+    EXPECT_EQ (line.feedbackSmoother.target, 0.0f);
+    EXPECT_EQ (line.feedbackSmoother.current, 0.0f);
+    EXPECT_EQ (line.delaySmoother.target, 0.01f);
+    EXPECT_EQ (line.delaySmoother.stepsToTarget, 441);
+
+    const double expectedBeats[] = { 8, 4, 3, 2.6666667461395264, 2, 1.5, 1.3333333730697632, 1, 0.75, 0.6666666865348816, 0.5, 0.375, 0.3333333432674408, 0.25, 0.1666666716337204 };
+
+    for (int i = 0; i < DelayDivision::count; ++i)
+        EXPECT_EQ (line.beats[i], expectedBeats[i]) << i;
+}
+
+TEST (TempoDelayLine, DelayTargetsInSamples)
+{
+    struct Case
+    {
+        const char* name;
+        double sampleRate;
+        bool sync;
+        double tempo;
+        int division;
+        double seconds;
+        float expectedTarget;
+    };
+
+    const auto synced = [] (double tempo, double beats, double rate)
+    {
+        return (float) ((double) (float) (60.0 / tempo * beats) * rate);
+    };
+
+    for (const auto& c : { Case { "free 0.5 s at 48 kHz", 48000.0, false, 120.0, 0, 0.5, 24000.0f },
+                           Case { "free 0.26 s at 44.1 kHz", 44100.0, false, 120.0, 0, 0.26, (float) (0.26 * 44100.0) },
+                           Case { "1/8 at 120 bpm", 44100.0, true, 120.0, 10, 99.0, 11025.0f },
+                           Case { "1/8 at the construction tempo", 44100.0, true, 120.001, 10, 99.0, synced (120.001, 0.5, 44100.0) },
+                           Case { "1/4T at 90 bpm", 48000.0, true, 90.0, 9, 0.0, synced (90.0, (double) (2.0f / 3.0f), 48000.0) },
+                           Case { "2/1 at 60 bpm", 96000.0, true, 60.0, 0, 0.0, 768000.0f } })
+    {
+        TempoDelayLine line;
+        line.prepare (c.sampleRate);
+        line.sync = c.sync;
+        line.tempo = c.tempo;
+        line.division = c.division;
+        line.setDelayTime (c.seconds);
+        EXPECT_EQ (line.delaySmoother.target, c.expectedTarget) << c.name;
+    }
+
+    // 0.5 beat at 120.001 bpm is 0.2499979... s.
+    EXPECT_NEAR (synced (120.001, 0.5, 1.0), 0.2499979, 1.0e-7);
+}
+
+TEST (TempoDelayLine, GlideLengthAfterPrepare)
+{
+    for (const auto& [rate, steps] : { std::pair { 44100.0, 31178 }, std::pair { 48000.0, 33936 } })
+    {
+        auto line = std::make_unique<TempoDelayLine>();
+        line->prepare (rate);
+        EXPECT_EQ (line->delaySmoother.stepsToTarget, steps);
+        EXPECT_EQ (line->feedbackSmoother.stepsToTarget, steps);
+        EXPECT_EQ (line->rampSeconds, 0.707f);
+
+        line->setDelayTime (0.5);
+        EXPECT_EQ (line->delaySmoother.countdown, steps);
+
+        for (int i = 0; i < steps - 1; ++i)
+            feed (*line, 0.0f, 0.0f);
+
+        EXPECT_NE (line->delaySmoother.current, line->delaySmoother.target);
+        feed (*line, 0.0f, 0.0f);
+        EXPECT_EQ (line->delaySmoother.current, line->delaySmoother.target);
+    }
+}
+
+TEST (TempoDelayLine, PrepareEndsGlidesAndKeepsTheRing)
+{
+    auto line = steadyLine (10.0f);
+    line->setDelayTime (0.001);
+    feed (*line, 0.75f, -0.25f);
+    line->prepare (48000.0);
+
+    EXPECT_FALSE (line->delaySmoother.isRamping());
+    EXPECT_EQ (line->delaySmoother.current, (float) (0.001 * 44100.0));
+    EXPECT_EQ (line->lastOutput[0], 0.0f);
+    EXPECT_EQ (line->writePosition, 0xFFFFEu);
+    EXPECT_EQ (line->buffer.getSample (0, 0xFFFFE), 0.75f);
+    EXPECT_EQ (line->buffer.getSample (1, 0xFFFFE), -0.25f);
+}
+
+TEST (TempoDelayLine, InterpolatedReads)
+{
+    struct Case
+    {
+        float delay;
+        int newerSamplesAgo;
+        float newerWeight;
+    };
+
+    // Sample k of the input is k + 1, so the output names the samples it read.
+    for (const auto& c : { Case { 2.5f, 2, 0.5f }, Case { 3.0f, 3, 1.0f }, Case { 1.25f, 1, 0.75f }, Case { 0.0f, 0, 1.0f }, Case { 0.5f, 0, 0.5f } })
+    {
+        auto line = steadyLine (c.delay);
+        std::vector<float> input;
+
+        for (int k = 0; k < 20; ++k)
+            input.push_back ((float) (k + 1));
+
+        const auto output = feedLeft (*line, input);
+        const auto last = (int) input.size() - 1;
+        const auto newer = input[(size_t) (last - c.newerSamplesAgo)];
+        const auto older = input[(size_t) (last - c.newerSamplesAgo - 1)];
+        const auto frac = 1.0f - c.newerWeight;
+        EXPECT_EQ (output.back(), frac * older + (1.0f - frac) * newer) << c.delay;
+    }
+}
+
+TEST (TempoDelayLine, FeedbackDecay)
+{
+    // The fed-back sample is the previous output, so after the first echo the
+    // repeats lie d + 1 samples apart.
+    const int delay = 100;
+    auto line = steadyLine ((float) delay, 0.975f);
+
+    std::vector<float> input (delay * 7, 0.0f);
+    input[0] = 1.0f;
+    const auto output = feedLeft (*line, input);
+
+    float expected = 1.0f;
+    std::vector<size_t> echoes;
+
+    for (size_t k = 0; k < output.size(); ++k)
+    {
+        if (output[k] != 0.0f)
+        {
+            echoes.push_back (k);
+            EXPECT_EQ (output[k], expected) << k;
+            expected = 0.975f * expected;
+        }
+    }
+
+    EXPECT_EQ (echoes, (std::vector<size_t> { 100, 201, 302, 403, 504, 605 }));
+}
+
+TEST (TempoDelayLine, BothChannelsUseTheSameFeedback)
+{
+    auto line = steadyLine (4.0f, 0.5f);
+    line->feedbackSmoother.setTarget (0.9f);
+
+    for (int k = 0; k < 200; ++k)
+    {
+        const auto [left, right] = feed (*line, k == 0 ? 1.0f : 0.0f, k == 0 ? 1.0f : 0.0f);
+        ASSERT_EQ (left, right) << k;
+    }
+}
+
+TEST (TempoDelayLine, LongDelaysStopAtTheRing)
+{
+    struct Case
+    {
+        float requested;
+        float effective;
+    };
+
+    // The longest delay whose two read taps both lie behind the write position.
+    const float longest = (float) ((1 << 20) - 2);
+
+    for (const auto& c : { Case { longest, longest },
+                           Case { longest - 0.5f, longest - 0.5f },
+                           Case { longest + 1.0f, longest },
+                           Case { 1048577.0f, longest },
+                           Case { 3.0e6f, longest },
+                           Case { INFINITY, longest } })
+    {
+        auto line = steadyLine (c.requested);
+        const auto impulseAt = 10;
+        const auto probe = (int) c.effective + impulseAt;
+
+        float left = 0.0f, right = 0.0f;
+
+        for (int k = 0; k <= probe + 1; ++k)
+        {
+            left = k == impulseAt ? 1.0f : 0.0f;
+            right = k == impulseAt ? -1.0f : 0.0f;
+            line->processSample (left, right);
+
+            if (k == probe)
+            {
+                EXPECT_EQ (left, 1.0f - (c.effective - (float) (int) c.effective)) << c.requested;
+                EXPECT_EQ (right, -left) << c.requested;
+            }
+            else if (k == probe + 1)
+            {
+                EXPECT_EQ (left, c.effective - (float) (int) c.effective) << c.requested;
+            }
+            else if (left != 0.0f)
+            {
+                ADD_FAILURE() << c.requested << ": echo at " << k;
+                break;
+            }
+        }
+    }
+}
+
+TEST (TempoDelayLine, ClearSilencesARingingTail)
+{
+    auto line = steadyLine (50.0f, 0.975f);
+    std::vector<float> input (400, 0.0f);
+    input[0] = 1.0f;
+    feedLeft (*line, input);
+
+    line->clear();
+    EXPECT_TRUE (line->buffer.hasBeenCleared());
+    EXPECT_EQ (line->lastOutput[0], 0.0f);
+
+    std::vector<float> fresh (120, 0.0f);
+    fresh[10] = 0.5f;
+    const auto output = feedLeft (*line, fresh);
+
+    for (size_t k = 0; k < output.size(); ++k)
+        EXPECT_EQ (output[k], k == 60 ? 0.5f : (k == 111 ? 0.975f * 0.5f : 0.0f)) << k;
+}
+
+TEST (TempoDelayLine, WrittenSamplesClampedOnlyWhenAsked)
+{
+    for (const bool clamp : { false, true })
+    {
+        auto line = steadyLine (1.0f);
+        line->clampWritten = clamp;
+        feed (*line, 3.0f, -2.0f);
+        const auto [left, right] = feed (*line, 0.0f, 0.0f);
+        EXPECT_EQ (left, clamp ? 1.0f : 3.0f);
+        EXPECT_EQ (right, clamp ? -1.0f : -2.0f);
+    }
+}
