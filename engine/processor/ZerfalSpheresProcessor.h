@@ -12,6 +12,9 @@
 /** The size of every per-sphere array; the "Spheres" parameter selects how many are active. */
 constexpr int MaxSpheres = 10;
 
+/** The soft clipper of the summed spheres: close to tanh, tending to about ±1.008. */
+float softClipCurve (float x) noexcept;
+
 /** The product's processor: eighteen parameters, ten spheres (band-pass
     filter, tempo delay line, level follower), clip options, the news service,
     the look-and-feel and the image store reference. */
@@ -50,6 +53,9 @@ public:
     void updateSphereParameters();
     void processSpheres (juce::AudioBuffer<float>& io, int numSamples);
     void prepareSphereBuffers (int newBlockSize);
+
+    /** The number of active spheres, 1 to MaxSpheres, from the "Spheres" index. */
+    int getActiveSphereCount() const noexcept;
 
     // Settings element: host state, presets and clipboard.
     std::unique_ptr<juce::XmlElement> createSettingsXml();

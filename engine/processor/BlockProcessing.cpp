@@ -1,0 +1,251 @@
+#include "engine/processor/ZerfalSpheresProcessor.h"
+
+#include <cmath>
+
+namespace
+{
+bool isOn (const wendle::WendleParameterBool& parameter) noexcept
+{
+    return parameter.value.load() >= 0.5f;
+}
+
+// Once a NaN or infinity has reached a sphere it would ring in its filter and
+// feedback loop for ever: start that sphere afresh.
+void resetIfNotFinite (StateVariableFilter& filter, TempoDelayLine& line, EnvelopeFollower& follower) noexcept
+{
+    if (! (std::isfinite (filter.s1[0]) && std::isfinite (filter.s1[1])
+           && std::isfinite (filter.s2[0]) && std::isfinite (filter.s2[1])
+           && std::isfinite (line.lastOutput[0]) && std::isfinite (line.lastOutput[1])))
+    {
+        filter.s1[0] = filter.s1[1] = filter.s2[0] = filter.s2[1] = 0.0f;
+        line.clear();
+    }
+
+    for (auto& level : follower.envelope)
+        if (! std::isfinite (level))
+            level = 0.0;
+}
+} // namespace
+
+float softClipCurve (float x) noexcept
+{
+    const auto a = std::abs (x);
+    const auto x2 = x * x;
+    const auto numerator = (double) x * (2.45550750702956 + 2.45550750702956 * a + (0.893229853513558 + 0.821226666969744 * a) * x2);
+    const auto denominator = 2.44506634652299 + (2.44506634652299 + x2) * std::abs ((double) x + 0.814642734961073 * x * a);
+    return (float) (numerator / denominator);
+}
+
+void ZerfalSpheresProcessor::prepareSphereBuffers (int newBlockSize)
+{
+    monoScratch.setSize (2, newBlockSize, false, false, true);
+    dry.setSize (2, newBlockSize, false, false, true);
+
+    for (auto& buffer : work)
+        buffer.setSize (2, newBlockSize, false, false, true);
+}
+
+void ZerfalSpheresProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    const auto ins = getTotalNumInputChannels();
+    const auto outs = getTotalNumOutputChannels();
+    const auto numSamples = buffer.getNumSamples();
+
+    for (auto channel = std::min (ins, 2); channel < outs; ++channel)
+        buffer.clear (channel, 0, numSamples);
+
+    auto* const hostPlayHead = getPlayHead();
+
+    if (hostPlayHead != nullptr)
+    {
+        JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+        hostPlayHead->getCurrentPosition (positionInfo);
+        JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+    }
+    else
+    {
+        positionInfo.isPlaying = false;
+    }
+
+    if (clearStart)
+    {
+        if (! positionInfo.isPlaying)
+        {
+            transportArmed = true;
+        }
+        else if (transportArmed)
+        {
+            for (auto& line : delayLines)
+                line.clear();
+
+            transportArmed = false;
+        }
+    }
+
+    if (hostPlayHead != nullptr)
+    {
+        if (const auto position = hostPlayHead->getPosition())
+        {
+            if (const auto bpm = position->getBpm())
+            {
+                // != also catches a NaN tempo.
+                if (*bpm != delayLines[0].tempo)
+                {
+                    parameterUpdateFlag.exchange (1);
+                    delayLines[0].tempo = *bpm;
+                }
+            }
+        }
+    }
+
+    if (parameterUpdateFlag.exchange (0) != 0)
+        updateSphereParameters();
+
+    const auto stereo = ins == 2 && outs == 2;
+    const auto mono = ins == 1 && (outs == 1 || outs == 2);
+
+    if (! stereo && ! mono)
+        return;
+
+    // The work buffers hold blockSize samples: a longer block runs in slices.
+    // An empty block still runs once, so a finished bypass fade is noticed.
+    int start = 0;
+
+    do
+    {
+        const auto length = std::min (blockSize, numSamples - start);
+
+        if (stereo)
+        {
+            if (start == 0 && length == numSamples)
+            {
+                processSpheres (buffer, length);
+            }
+            else
+            {
+                juce::AudioBuffer<float> slice (buffer.getArrayOfWritePointers(), 2, start, length);
+                processSpheres (slice, length);
+            }
+        }
+        else
+        {
+            if (length > 0)
+            {
+                monoScratch.copyFrom (0, 0, buffer, 0, start, length);
+                monoScratch.copyFrom (1, 0, buffer, 0, start, length);
+            }
+
+            processSpheres (monoScratch, length);
+
+            if (length > 0)
+            {
+                buffer.copyFrom (0, start, monoScratch, 0, 0, length);
+
+                if (outs == 2)
+                    buffer.copyFrom (1, start, monoScratch, 1, 0, length);
+            }
+        }
+
+        start += length;
+    } while (start < numSamples);
+}
+
+void ZerfalSpheresProcessor::processSpheres (juce::AudioBuffer<float>& io, int numSamples)
+{
+    const juce::ScopedNoDenormals noDenormals;
+    const auto count = getActiveSphereCount();
+
+    if (bypassCrossfade.fullyBypassed)
+    {
+        if (! dry.hasBeenCleared())
+            dry.clear();
+
+        // Fed silence, the levels fall to 0 while the effect rests.
+        for (int i = 0; i < count; ++i)
+            followers[i].process (numSamples, dry.getArrayOfReadPointers());
+
+        return;
+    }
+
+    dry.copyFrom (0, 0, io, 0, 0, numSamples);
+    dry.copyFrom (1, 0, io, 1, 0, numSamples);
+
+    auto* const left = io.getWritePointer (0);
+    auto* const right = io.getWritePointer (1);
+
+    send->applySmoothedGain (left, right, numSamples);
+    filterInput->applySmoothedGain (left, right, numSamples);
+
+    for (int i = 0; i < count; ++i)
+    {
+        work[i].copyFrom (0, 0, io, 0, 0, numSamples);
+        work[i].copyFrom (1, 0, io, 1, 0, numSamples);
+        filters[i].process (work[i].getWritePointer (0), work[i].getWritePointer (1), numSamples);
+        filterOutput->applySmoothedGain (work[i].getWritePointer (0), work[i].getWritePointer (1), numSamples);
+    }
+
+    if (isOn (*delayEnable))
+    {
+        // Stereo delays: even spheres carry the left input only, odd ones the right.
+        if (isOn (*delayStereo) && count >= 2)
+            for (int j = 0; j < count; ++j)
+                work[j].applyGain ((j & 1) == 0 ? 1 : 0, 0, numSamples, 0.0f);
+
+        for (int i = 0; i < count; ++i)
+        {
+            auto* const sphereLeft = work[i].getWritePointer (0);
+            auto* const sphereRight = work[i].getWritePointer (1);
+            auto& line = delayLines[i];
+
+            for (int k = 0; k < numSamples; ++k)
+                line.processSample (sphereLeft[k], sphereRight[k]);
+
+            delayOutput->applySmoothedGain (sphereLeft, sphereRight, numSamples);
+        }
+    }
+
+    for (int i = 0; i < count; ++i)
+        followers[i].process (numSamples, work[i].getArrayOfReadPointers());
+
+    io.copyFrom (0, 0, work[0], 0, 0, numSamples);
+    io.copyFrom (1, 0, work[0], 1, 0, numSamples);
+
+    for (int i = 1; i < count; ++i)
+    {
+        juce::FloatVectorOperations::add (left, work[i].getReadPointer (0), numSamples);
+        juce::FloatVectorOperations::add (right, work[i].getReadPointer (1), numSamples);
+    }
+
+    if (numSamples > 0)
+    {
+        if (hardClip)
+        {
+            for (auto* channel : { left, right })
+                for (int k = 0; k < numSamples; ++k)
+                    channel[k] = channel[k] < -1.0f ? -1.0f : std::min (1.0f, channel[k]);
+        }
+        else if (softClip)
+        {
+            for (auto* channel : { left, right })
+                for (int k = 0; k < numSamples; ++k)
+                    channel[k] = softClipCurve (channel[k]);
+        }
+
+        mix->syncSmoother();
+        auto& mixSmoother = mix->valueSmoother;
+        const auto* const dryLeft = dry.getReadPointer (0);
+        const auto* const dryRight = dry.getReadPointer (1);
+
+        for (int k = 0; k < numSamples; ++k)
+        {
+            const auto amount = mixSmoother.next();
+            left[k] = (left[k] - dryLeft[k]) * amount + dryLeft[k];
+            right[k] = (right[k] - dryRight[k]) * mixSmoother.getCurrent() + dryRight[k];
+        }
+    }
+
+    bypassCrossfade.process (io, dry, numSamples);
+
+    for (int i = 0; i < count; ++i)
+        resetIfNotFinite (filters[i], delayLines[i], followers[i]);
+}
