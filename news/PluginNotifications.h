@@ -1,13 +1,78 @@
 #pragma once
 
+#include "engine/settings/SettingsStore.h"
+#include "news/NewsFile.h"
+
 #include <juce_core/juce_core.h>
+
+#include <atomic>
 
 namespace wendle
 {
-    /** The news service: a background download of the product's news file. */
-    class PluginNotifications
-    {
-    public:
-        void checkForNews() {}
-    };
+/** The processor's news service. checkForNews() reads a fresh cached news
+    file at once and starts one background download of the product's news
+    file, which replaces the cache and rebuilds the entries.
+
+    Threads: checkForNews() and its immediate parse run on the message thread
+    before the news thread starts; the download and its parse run on the news
+    thread, which from then on also owns the settings store. The entry list
+    and the last error sit behind one lock: the news thread swaps in a list it
+    has built completely, readers get copies. The new count is atomic.
+
+    Teardown: the request gives up after connectionTimeoutMs without a
+    connection or without data, and the destructor cancels a request in
+    flight, so destruction never waits for a server.
+*/
+class PluginNotifications : public juce::Thread
+{
+public:
+    explicit PluginNotifications (const juce::String& productIdentifier = NewsFile::productIdentifier);
+    ~PluginNotifications() override;
+
+    /** Message thread, once: reads a fresh cache and starts the download,
+        unless notifications are switched off. */
+    void checkForNews();
+
+    void run() override;
+
+    /** Rebuilds the entries from the cache file; may raise the new count. */
+    void parseNewsFile();
+
+    int getNewCount() const noexcept { return newCount.load(); }
+    void clearNewCount() noexcept { newCount.store (0); }
+    int getNumEntries() const;
+    juce::Array<NotificationItem> getEntries() const;
+
+    /** The last download failure; empty while a download runs and after one succeeded. */
+    juce::String getLastError() const;
+
+    /** A cache at most this old is shown before the download ends. */
+    static constexpr double freshCacheHours = 36.0;
+
+    /** Bounds both the connection and a stalled transfer. */
+    static constexpr int connectionTimeoutMs = 5000;
+    static constexpr int maxRedirectsToFollow = 5;
+
+    const juce::String productName;
+
+private:
+    void setLastError (const juce::String& text);
+    bool registerRequest (juce::WebInputStream* request);
+    void writeCacheFile (const juce::String& reply);
+
+    juce::String lastError;
+    std::atomic<int> newCount { 0 };
+    SettingsStore settings;
+    juce::Array<NotificationItem> entries;
+
+    // Read on the message thread at construction: the environment is not
+    // read from other threads.
+    const juce::String downloadAddress;
+
+    // Guards entries, lastError and activeRequest.
+    mutable juce::CriticalSection lock;
+    juce::WebInputStream* activeRequest = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginNotifications)
+};
 } // namespace wendle

@@ -1,0 +1,72 @@
+#include "news/NewsFile.h"
+
+#include <climits>
+#include <cstdlib>
+
+namespace wendle
+{
+namespace
+{
+    // atoi's reading (blanks, sign, digits up to the first other character),
+    // without its undefined behaviour for numbers beyond int.
+    int leadingNumber (const juce::String& part)
+    {
+        const auto value = std::strtol (part.toRawUTF8(), nullptr, 10);
+        return (int) juce::jlimit ((long) INT_MIN, (long) INT_MAX, value);
+    }
+} // namespace
+
+bool isVersionNewer (const juce::String& candidate, const juce::String& current)
+{
+    juce::StringArray candidateParts, currentParts;
+    candidateParts.addTokens (candidate, ".", "");
+    currentParts.addTokens (current, ".", "");
+
+    while (candidateParts.size() < currentParts.size())
+        candidateParts.add ("0");
+
+    while (currentParts.size() < candidateParts.size())
+        currentParts.add ("0");
+
+    for (int k = 0; k < candidateParts.size(); ++k)
+    {
+        const auto a = leadingNumber (candidateParts[k]);
+        const auto b = leadingNumber (currentParts[k]);
+
+        if (a != b)
+            return a > b;
+    }
+
+    return false;
+}
+
+namespace NewsFile
+{
+    juce::String getBaseAddress()
+    {
+        const auto overrideAddress = juce::SystemStats::getEnvironmentVariable (baseAddressVariable, {});
+        return overrideAddress.isNotEmpty() ? overrideAddress : juce::String (defaultBaseAddress);
+    }
+
+    std::optional<Announcement> readAnnouncement (const juce::File& newsFile, const juce::String& runningVersion)
+    {
+        // Parsed from its text: a document built on the file would follow a
+        // downloaded DOCTYPE to other files on this machine.
+        const auto root = juce::XmlDocument (newsFile.loadFileAsString()).getDocumentElement();
+
+        if (root == nullptr || ! root->getTagName().equalsIgnoreCase (rootTag))
+            return {};
+
+        const auto version = root->getStringAttribute (versionAttribute);
+        const auto id = root->getStringAttribute (idAttribute);
+
+        if (! isVersionNewer (version, runningVersion))
+            return {};
+
+        Announcement announcement;
+        announcement.entry = { newVersionTitlePrefix + version, newVersionText, accountPageLink, id };
+        announcement.raisesBadge = id.contains (markerWord);
+        return announcement;
+    }
+} // namespace NewsFile
+} // namespace wendle

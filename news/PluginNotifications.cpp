@@ -1,0 +1,192 @@
+#include "news/PluginNotifications.h"
+
+#include "plugin/PluginIdentity.h"
+
+namespace wendle
+{
+namespace
+{
+    constexpr auto notificationsKey = "VS-pn1";
+    constexpr int cacheWriteBufferSize = 16384;
+
+    double getAgeInHours (const juce::File& file)
+    {
+        // An unreadable modification time reads as 1970: the file counts as stale.
+        const auto modified = file.getLastModificationTime().toMilliseconds();
+        return (double) (juce::Time::currentTimeMillis() - modified) * 0.001 / 3600.0;
+    }
+} // namespace
+
+PluginNotifications::PluginNotifications (const juce::String& productIdentifier)
+    : juce::Thread (juce::String (PluginIdentity::makerName) + "PN"),
+      productName (productIdentifier),
+      downloadAddress (NewsFile::getBaseAddress() + productIdentifier + NewsFile::extension)
+{
+}
+
+PluginNotifications::~PluginNotifications()
+{
+    signalThreadShouldExit();
+
+    {
+        const juce::ScopedLock sl (lock);
+
+        if (activeRequest != nullptr)
+            activeRequest->cancel();
+    }
+
+    // A cancelled request gives up within one step of the networking layer.
+    stopThread (-1);
+}
+
+void PluginNotifications::checkForNews()
+{
+    // The settings store belongs to the news thread once it runs.
+    jassert (! isThreadRunning());
+
+    {
+        const juce::ScopedLock sl (lock);
+        entries.clear();
+    }
+
+    settings.loadShared();
+    settings.loadProduct();
+
+    if (! settings.getSharedBool (notificationsKey, true))
+        return;
+
+    const juce::File cacheFile (settings.getNewsFilePath());
+
+    if (! cacheFile.existsAsFile())
+        cacheFile.create();
+    else if (getAgeInHours (cacheFile) <= freshCacheHours)
+        parseNewsFile();
+
+    startThread();
+}
+
+void PluginNotifications::run()
+{
+    setLastError ({});
+
+    juce::WebInputStream request (juce::URL (downloadAddress), true);
+    request.withConnectionTimeout (connectionTimeoutMs).withNumRedirectsToFollow (maxRedirectsToFollow);
+
+    if (! registerRequest (&request))
+        return;
+
+    const juce::ScopeGuard unregister { [this]
+                                        { registerRequest (nullptr); } };
+
+    const auto connected = request.connect (nullptr) && ! request.isError();
+
+    if (threadShouldExit())
+        return;
+
+    if (! connected)
+    {
+        setLastError (NewsFile::downloadFailedMessage);
+        return;
+    }
+
+    const auto reply = request.readEntireStreamAsString();
+
+    if (threadShouldExit())
+        return;
+
+    // A transfer cut short by the time-out or a dropped connection is no
+    // news file, and must not replace a good cache.
+    if (request.isError())
+    {
+        setLastError (NewsFile::downloadFailedMessage);
+        return;
+    }
+
+    // An error page, not news.
+    if (reply.containsIgnoreCase ("error"))
+    {
+        setLastError (reply);
+        return;
+    }
+
+    writeCacheFile (reply);
+    parseNewsFile();
+}
+
+void PluginNotifications::parseNewsFile()
+{
+    const auto announcement = NewsFile::readAnnouncement (juce::File (settings.getNewsFilePath()),
+                                                          PluginIdentity::versionString);
+    juce::Array<NotificationItem> parsed;
+
+    if (announcement.has_value())
+        parsed.add (announcement->entry);
+
+    {
+        const juce::ScopedLock sl (lock);
+        entries.swapWith (parsed);
+    }
+
+    if (announcement.has_value() && announcement->raisesBadge)
+        newCount.store (1);
+}
+
+int PluginNotifications::getNumEntries() const
+{
+    const juce::ScopedLock sl (lock);
+    return entries.size();
+}
+
+juce::Array<NotificationItem> PluginNotifications::getEntries() const
+{
+    const juce::ScopedLock sl (lock);
+    return entries;
+}
+
+juce::String PluginNotifications::getLastError() const
+{
+    const juce::ScopedLock sl (lock);
+    return lastError;
+}
+
+void PluginNotifications::setLastError (const juce::String& text)
+{
+    const juce::ScopedLock sl (lock);
+    lastError = text;
+}
+
+bool PluginNotifications::registerRequest (juce::WebInputStream* request)
+{
+    const juce::ScopedLock sl (lock);
+
+    // Checked under the lock, so the destructor either sees the request to
+    // cancel or the thread sees the exit request before connecting.
+    if (request != nullptr && threadShouldExit())
+        return false;
+
+    activeRequest = request;
+    return true;
+}
+
+void PluginNotifications::writeCacheFile (const juce::String& reply)
+{
+    const juce::File cacheFile (settings.getNewsFilePath());
+    const juce::TemporaryFile temporary (cacheFile, juce::TemporaryFile::useHiddenFile);
+    bool written = false;
+
+    {
+        juce::FileOutputStream out (temporary.getFile(), cacheWriteBufferSize);
+
+        if (out.openedOk())
+        {
+            written = out.writeText (reply, false, false, "\r\n");
+            out.flush();
+            written = written && out.getStatus().wasOk();
+        }
+    }
+
+    // Another instance may be replacing the same file: the rename keeps each write whole.
+    if (written)
+        temporary.overwriteTargetFileWithTemporary();
+}
+} // namespace wendle
