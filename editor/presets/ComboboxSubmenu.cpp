@@ -1,0 +1,258 @@
+#include "editor/presets/ComboboxSubmenu.h"
+
+namespace wendle
+{
+namespace
+{
+    constexpr auto presetPattern = "*.vsp";
+    constexpr int deferredRefreshMilliseconds = 1000;
+    constexpr int menuItemHeight = 24;
+    constexpr int menuColumns = 2;
+    const juce::Colour labelTextColour { 0xffd2d2d2 };
+
+    /** The file name without its last extension; a name that is nothing
+            but an extension (".vsp") stays whole. */
+    juce::String getItemText (const juce::String& path)
+    {
+        const auto separator = path.lastIndexOfChar (juce::File::getSeparatorChar());
+        const auto dot = path.lastIndexOfChar ('.');
+
+        if (dot > separator + 1)
+            return path.substring (separator + 1, dot);
+
+        return path.substring (separator + 1);
+    }
+
+    juce::String getFolderText (const juce::String& path)
+    {
+        return path.substring (path.lastIndexOfChar (juce::File::getSeparatorChar()) + 1);
+    }
+
+    juce::Array<juce::File> findSorted (const juce::File& folder, int whatToLookFor, const juce::String& pattern)
+    {
+        auto found = folder.findChildFiles (whatToLookFor, false, pattern);
+        ComboboxSubmenu::compareFileNames comparator;
+        found.sort (comparator, false);
+        return found;
+    }
+} // namespace
+
+int ComboboxSubmenu::compareFileNames::compareElements (const juce::File& first, const juce::File& second) const
+{
+    return first.getFileName().compareNatural (second.getFileName(), false);
+}
+
+ComboboxSubmenu::ComboboxSubmenu()
+{
+    label.setFont (juce::Font (14.0f));
+    label.setJustificationType (juce::Justification::centred);
+    label.setColour (juce::Label::textColourId, labelTextColour);
+    label.setInterceptsMouseClicks (false, false);
+    addAndMakeVisible (label);
+
+    setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    menu.setLookAndFeel (&getLookAndFeel());
+}
+
+ComboboxSubmenu::~ComboboxSubmenu()
+{
+    label.setLookAndFeel (nullptr);
+    menu.setLookAndFeel (nullptr);
+}
+
+void ComboboxSubmenu::mouseDown (const juce::MouseEvent& event)
+{
+    if (clickHandler)
+    {
+        clickHandler (event);
+        return;
+    }
+
+    // A click never rescans: the menu is rebuilt on selections, saves and deletes.
+    menu.showMenuAsync (juce::PopupMenu::Options()
+                            .withTargetComponent (this)
+                            .withMinimumWidth (getWidth())
+                            .withMaximumNumColumns (menuColumns)
+                            .withStandardItemHeight (menuItemHeight),
+                        juce::ModalCallbackFunction::forComponent (menuChosen, this));
+}
+
+void ComboboxSubmenu::menuChosen (int result, ComboboxSubmenu* box)
+{
+    if (result != 0 && box != nullptr)
+        box->selectItemById (result);
+}
+
+void ComboboxSubmenu::lookAndFeelChanged()
+{
+    menu.setLookAndFeel (&getLookAndFeel());
+}
+
+void ComboboxSubmenu::resized()
+{
+    label.setBounds (getLocalBounds());
+}
+
+void ComboboxSubmenu::timerCallback()
+{
+    stopTimer();
+    buildMenu();
+}
+
+void ComboboxSubmenu::refresh (bool deferred)
+{
+    if (! deferred)
+    {
+        buildMenu();
+        return;
+    }
+
+    // The deleted file may still be listed until the rebuild: select nothing.
+    selectedItemId = -1;
+    startTimer (deferredRefreshMilliseconds);
+}
+
+void ComboboxSubmenu::selectPreset (const juce::String& path, bool rescan)
+{
+    if (rescan || ! menuBuilt)
+        buildMenu();
+
+    if (path == "Init")
+    {
+        label.setText ("Init", juce::dontSendNotification);
+        selectedItemId = 1;
+        return;
+    }
+
+    auto nativePath = path;
+
+    if (juce::File::getSeparatorChar() == '\\')
+        nativePath = nativePath.replaceCharacter ('/', '\\');
+
+    label.setText (getItemText (nativePath), juce::dontSendNotification);
+
+    if (juce::File::isAbsolutePath (nativePath) && juce::File (nativePath).existsAsFile())
+        selectedItemId = presetPaths.indexOf (nativePath) + 1;
+}
+
+void ComboboxSubmenu::selectItemById (int itemId)
+{
+    if (itemId == OpenPresetsFolderItemId)
+    {
+        if (revealFolder)
+            revealFolder (getRoot());
+
+        return;
+    }
+
+    selectedItemId = itemId;
+    selectPreset (getCurrentFile(), true);
+    sendChangeMessage();
+}
+
+void ComboboxSubmenu::selectNext()
+{
+    auto itemId = selectedItemId + 1;
+
+    if (itemId >= nextItemId)
+        itemId = 1;
+
+    selectItemById (itemId);
+}
+
+void ComboboxSubmenu::selectPrevious()
+{
+    auto itemId = selectedItemId - 1;
+
+    if (itemId <= 0)
+        itemId = nextItemId - 1;
+
+    selectItemById (itemId);
+}
+
+juce::String ComboboxSubmenu::getCurrentFile() const
+{
+    if (selectedItemId > 0 && selectedItemId < nextItemId)
+        return presetPaths[selectedItemId - 1];
+
+    return {};
+}
+
+void ComboboxSubmenu::setMenuLookAndFeel (juce::LookAndFeel* newLookAndFeel)
+{
+    label.setLookAndFeel (newLookAndFeel);
+    menu.setLookAndFeel (newLookAndFeel);
+}
+
+juce::File ComboboxSubmenu::getRoot() const
+{
+    if (rootFolder.isNotEmpty())
+        return juce::File (rootFolder);
+
+    return settings.getPresetsFolder();
+}
+
+void ComboboxSubmenu::buildMenu()
+{
+    menu.clear();
+    presetPaths.clear();
+    nextItemId = 1;
+
+    juce::StringArray roots (rootFolders);
+
+    if (roots.isEmpty())
+        roots.add (getRoot().getFullPathName());
+
+    for (const auto& root : roots)
+    {
+        addFolderSubmenus (menu, root);
+        addPresetItems (menu, juce::File (root));
+    }
+
+    menu.addSeparator();
+    menu.addItem (OpenPresetsFolderItemId, juce::translate ("Open presets folder"), true, false);
+    menuBuilt = true;
+}
+
+void ComboboxSubmenu::addFolderSubmenus (juce::PopupMenu& parentMenu, const juce::String& folderPath)
+{
+    if (! juce::File::isAbsolutePath (folderPath))
+        return;
+
+    for (auto child : findSorted (juce::File (folderPath), juce::File::findDirectories, "*"))
+    {
+        const auto target = child.getLinkedTarget();
+
+        if (target != child && target.isDirectory())
+            child = target;
+
+        if (! child.isDirectory())
+            continue;
+
+        if (excludedFolderNames.contains (child.getFileName()))
+            continue;
+
+        if (hideFoldersWithoutPresets && child.findChildFiles (juce::File::findFiles, false, presetPattern).isEmpty())
+            continue;
+
+        juce::PopupMenu submenu;
+        addFolderSubmenus (submenu, child.getFullPathName());
+        addPresetItems (submenu, child);
+        parentMenu.addSubMenu (getFolderText (child.getFullPathName()), submenu, true);
+    }
+}
+
+void ComboboxSubmenu::addPresetItems (juce::PopupMenu& targetMenu, const juce::File& folder)
+{
+    if (! folder.isDirectory())
+        return;
+
+    for (const auto& file : findSorted (folder, juce::File::findFiles, presetPattern))
+    {
+        const auto path = file.getFullPathName();
+        targetMenu.addItem (nextItemId, getItemText (path), true, nextItemId == selectedItemId);
+        presetPaths.add (path);
+        ++nextItemId;
+    }
+}
+} // namespace wendle

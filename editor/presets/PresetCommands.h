@@ -1,0 +1,73 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "editor/presets/ComboboxSubmenu.h"
+#include "engine/settings/SettingsStore.h"
+
+/** The commands of the four preset buttons beside the preset box: step to the
+    previous or next preset, save the current settings through a file chooser,
+    and move the current preset file to the recycle bin after a confirmation.
+
+    The plug-in window owns one and calls its handlers from the buttons'
+    onClick functions. Writing the preset file and remembering the current
+    preset path belong to the processor; the window hands them in as
+    functions. Saving and deleting send no change message, so nothing is
+    loaded by them. */
+class PresetCommands
+{
+public:
+    /** Writes a preset file; the error message is empty on success. */
+    using SavePresetFunction = std::function<juce::Result (const juce::File&)>;
+    /** Records a successfully saved file as the processor's current preset. */
+    using SetPresetPathFunction = std::function<void (const juce::String&)>;
+
+    PresetCommands (wendle::ComboboxSubmenu& presetBox,
+                    SettingsStore& windowSettings,
+                    SavePresetFunction savePresetFile,
+                    SetPresetPathFunction setCurrentPresetPath);
+    ~PresetCommands();
+
+    void onPrevPresetClicked();
+    void onNextPresetClicked();
+
+    /** Opens the save chooser at getSaveStartFile(). */
+    void savePresetDialog();
+    void onSavePresetFileChosen (const juce::FileChooser& chooser);
+    /** Saves to the chosen file, then shows it in the box or shows the error. */
+    void saveToFile (const juce::File& file);
+
+    /** Opens the delete confirmation for the current preset. */
+    void onDeletePresetClicked();
+    /** 1 (OK) moves the preset selected now to the recycle bin and rescans a
+        second later; 0 does nothing. */
+    void deletePresetConfirmed (int result);
+
+    /** A preset inside "Factory" is proposed under the same name in "User";
+        an existing file outside it is proposed as it is; otherwise the name
+        in "User" (the User folder itself when nothing is selected). */
+    juce::File getSaveStartFile() const;
+    /** The confirmation text: fixed words, the preset's name, "?". */
+    juce::String getDeleteMessage() const;
+
+    static const juce::String saveChooserTitle;
+    static const juce::String saveChooserPattern;
+    static const juce::String saveErrorTitle;
+    static const juce::String deleteTitle;
+    static const juce::String deleteText;
+    static constexpr int saveChooserFlags = juce::FileBrowserComponent::saveMode
+                                            | juce::FileBrowserComponent::canSelectFiles
+                                            | juce::FileBrowserComponent::warnAboutOverwriting;
+
+    /** The most recent save chooser; kept until the next save or destruction. */
+    std::unique_ptr<juce::FileChooser> fileChooser;
+
+private:
+    wendle::ComboboxSubmenu& presetBox;
+    SettingsStore& settings;
+    SavePresetFunction savePresetFile;
+    SetPresetPathFunction setCurrentPresetPath;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (PresetCommands)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetCommands)
+};

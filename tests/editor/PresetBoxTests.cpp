@@ -1,0 +1,474 @@
+#include "editor/presets/ComboboxSubmenu.h"
+#include "tests/editor/ControlsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using wendle::ComboboxSubmenu;
+
+class PresetBoxTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        test::clearSettingsBase();
+        root = SettingsStore().getPresetsFolder();
+        ASSERT_TRUE (root.isDirectory());
+        box.addChangeListener (&changes);
+        box.revealFolder = [this] (const juce::File& folder)
+        { revealed.add (folder); };
+    }
+
+    void TearDown() override
+    {
+        box.removeChangeListener (&changes);
+        test::closeAllModals();
+    }
+
+    juce::File makePreset (const juce::String& relativePath)
+    {
+        auto file = root.getChildFile (relativePath);
+        EXPECT_TRUE (file.create().wasOk());
+        EXPECT_TRUE (file.replaceWithText ("<ZerfalSpheres_SETTINGS/>"));
+        return file;
+    }
+
+    juce::String path (const juce::String& relativePath) const { return root.getChildFile (relativePath).getFullPathName(); }
+
+    /** Delivers the box's pending change messages; returns how many arrived. */
+    int deliveredChanges()
+    {
+        test::pumpMessages (30);
+        const auto count = changes.count;
+        changes.count = 0;
+        return count;
+    }
+
+    void makeFactoryUserTree()
+    {
+        makePreset ("Factory/Bass/a.vsp");
+        makePreset ("Factory/Bass/b.vsp");
+        makePreset ("Factory/Lead/c.vsp");
+        makePreset ("Factory/f.vsp");
+        makePreset ("User/u.vsp");
+        makePreset ("r.vsp");
+    }
+
+    juce::File root;
+    ComboboxSubmenu box;
+    test::ChangeRecorder changes;
+    juce::Array<juce::File> revealed;
+};
+
+TEST_F (PresetBoxTest, MenuFollowsTheFolderTreeDepthFirst)
+{
+    makeFactoryUserTree();
+    box.refresh (false);
+
+    EXPECT_EQ (test::describeMenu (box.menu),
+               "Factory{Bass{a:1,b:2},Lead{c:3},f:4},User{u:5},r:6,---,Open presets folder:99999");
+    EXPECT_EQ (box.nextItemId, 7);
+    EXPECT_EQ (box.presetPaths,
+               juce::StringArray (path ("Factory/Bass/a.vsp"), path ("Factory/Bass/b.vsp"), path ("Factory/Lead/c.vsp"), path ("Factory/f.vsp"), path ("User/u.vsp"), path ("r.vsp")));
+    EXPECT_TRUE (box.menuBuilt);
+    EXPECT_EQ (deliveredChanges(), 0);
+}
+
+TEST_F (PresetBoxTest, ItemsSortNaturallyAndOnlyPresetFilesAreListed)
+{
+    makePreset ("Preset 10.vsp");
+    makePreset ("Preset 2.vsp");
+    makePreset ("preset 1.vsp");
+    makePreset ("My.Lead.vsp");
+    makePreset (".vsp");
+    makePreset ("notes.txt");
+    makePreset ("Preset 3.VSPX");
+    ASSERT_TRUE (root.getChildFile ("Folder.vsp").createDirectory().wasOk());
+    ASSERT_TRUE (root.getChildFile ("Empty").createDirectory().wasOk());
+
+    box.refresh (false);
+
+    EXPECT_EQ (test::describeMenu (box.menu),
+               "Empty{},Folder.vsp{},.vsp:1,My.Lead:2,preset 1:3,Preset 2:4,Preset 10:5,---,Open presets folder:99999");
+}
+
+TEST_F (PresetBoxTest, EmptyFolderOffersOnlyTheFolderItemAndStepsSelectNothing)
+{
+    box.refresh (false);
+    EXPECT_EQ (test::describeMenu (box.menu), "---,Open presets folder:99999");
+
+    box.label.setText ("Something", juce::dontSendNotification);
+    box.selectNext();
+    EXPECT_EQ (box.label.getText(), "");
+    EXPECT_EQ (box.getCurrentFile(), "");
+    EXPECT_EQ (deliveredChanges(), 1);
+
+    box.label.setText ("Something", juce::dontSendNotification);
+    box.selectPrevious();
+    EXPECT_EQ (box.label.getText(), "");
+    EXPECT_EQ (deliveredChanges(), 1);
+}
+
+TEST_F (PresetBoxTest, OpenPresetsFolderRevealsTheRootAndChangesNothingElse)
+{
+    makeFactoryUserTree();
+    box.selectPreset (path ("User/u.vsp"), true);
+    const auto menuBefore = test::describeMenu (box.menu);
+
+    box.selectItemById (ComboboxSubmenu::OpenPresetsFolderItemId);
+
+    ASSERT_EQ (revealed.size(), 1);
+    EXPECT_EQ (revealed[0], root);
+    EXPECT_EQ (box.label.getText(), "u");
+    EXPECT_EQ (box.selectedItemId, 5);
+    EXPECT_EQ (test::describeMenu (box.menu), menuBefore);
+    EXPECT_EQ (deliveredChanges(), 0);
+}
+
+TEST_F (PresetBoxTest, SelectingAnItemRebuildsTicksShowsTheNameAndSendsOneChange)
+{
+    makeFactoryUserTree();
+    box.refresh (false);
+
+    juce::StringArray filesSeenByListener;
+    changes.onChange = [&]
+    { filesSeenByListener.add (box.getCurrentFile()); };
+
+    box.selectItemById (3);
+
+    EXPECT_EQ (box.label.getText(), "c");
+    EXPECT_EQ (box.getCurrentFile(), path ("Factory/Lead/c.vsp"));
+    EXPECT_EQ (test::describeMenu (box.menu),
+               "Factory{Bass{a:1,b:2},Lead{c:3*},f:4},User{u:5},r:6,---,Open presets folder:99999");
+    EXPECT_EQ (deliveredChanges(), 1);
+    EXPECT_EQ (filesSeenByListener, juce::StringArray (path ("Factory/Lead/c.vsp")));
+}
+
+TEST_F (PresetBoxTest, SelectPresetByPathFindsExactPathsOnly)
+{
+    makeFactoryUserTree();
+    const auto outside = test::getSettingsBase().getChildFile ("Outside.vsp");
+    ASSERT_TRUE (outside.replaceWithText ("x"));
+
+    struct Case
+    {
+        juce::String path;
+        juce::String label;
+        int selectedItemId;
+    };
+
+    const Case cases[] = {
+        { path ("User/u.vsp"), "u", 5 },
+        { root.getFullPathName() + "/Factory//Bass/../Bass/b.vsp", "b", 0 }, // names the file, but not as listed
+        { path ("user/U.vsp"), "U", -1 }, // another name on a case-sensitive system
+        { outside.getFullPathName(), outside.getFileNameWithoutExtension(), 0 },
+        { path ("gone.vsp"), "gone", -1 },
+        { path ("Factory"), "Factory", -1 },
+        { "", "", -1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        box.selectedItemId = -1;
+        box.selectPreset (c.path, false);
+        EXPECT_EQ (box.label.getText(), c.label) << c.path;
+        EXPECT_EQ (box.selectedItemId, c.selectedItemId) << c.path;
+    }
+
+    EXPECT_EQ (deliveredChanges(), 0);
+}
+
+TEST_F (PresetBoxTest, FirstSelectPresetBuildsTheMenuAndTicksFromTheNextBuild)
+{
+    makeFactoryUserTree();
+
+    box.selectPreset (path ("Factory/f.vsp"), false);
+    EXPECT_TRUE (box.menuBuilt);
+    EXPECT_EQ (box.selectedItemId, 4);
+    EXPECT_EQ (test::describeMenu (box.menu),
+               "Factory{Bass{a:1,b:2},Lead{c:3},f:4},User{u:5},r:6,---,Open presets folder:99999");
+
+    makePreset ("User/v.vsp");
+    box.selectPreset (path ("User/v.vsp"), true);
+    EXPECT_EQ (box.label.getText(), "v");
+    EXPECT_EQ (box.selectedItemId, 6);
+    EXPECT_EQ (test::describeMenu (box.menu),
+               "Factory{Bass{a:1,b:2},Lead{c:3},f:4*},User{u:5,v:6},r:7,---,Open presets folder:99999");
+
+    box.refresh (false);
+    EXPECT_EQ (test::describeMenu (box.menu),
+               "Factory{Bass{a:1,b:2},Lead{c:3},f:4},User{u:5,v:6*},r:7,---,Open presets folder:99999");
+    EXPECT_EQ (deliveredChanges(), 0);
+}
+
+TEST_F (PresetBoxTest, InitSelectsTheFirstItemWhateverItIs)
+{
+    makeFactoryUserTree();
+
+    box.selectPreset ("Init", false);
+    EXPECT_EQ (box.label.getText(), "Init");
+    EXPECT_EQ (box.selectedItemId, 1);
+
+    box.selectNext();
+    EXPECT_EQ (box.selectedItemId, 2);
+    EXPECT_EQ (box.label.getText(), "b");
+    EXPECT_EQ (deliveredChanges(), 1);
+}
+
+TEST_F (PresetBoxTest, NextAndPreviousWrapOverThePresetItems)
+{
+    makeFactoryUserTree();
+    box.refresh (false);
+
+    struct Step
+    {
+        int from;
+        bool next;
+        int to;
+    };
+
+    const Step steps[] = {
+        { 1, false, 6 }, // not the "Open presets folder" item
+        { 6, true, 1 },
+        { 3, true, 4 }, // across folders
+        { 5, false, 4 },
+        { 4, true, 5 },
+    };
+
+    for (const auto& step : steps)
+    {
+        box.selectedItemId = step.from;
+
+        if (step.next)
+            box.selectNext();
+        else
+            box.selectPrevious();
+
+        EXPECT_EQ (box.selectedItemId, step.to) << step.from << (step.next ? " next" : " previous");
+        EXPECT_EQ (box.getCurrentFile(), box.presetPaths[step.to - 1]);
+        EXPECT_EQ (deliveredChanges(), 1);
+    }
+}
+
+TEST_F (PresetBoxTest, DeferredRebuildSelectsNothingAndRescansLater)
+{
+    makeFactoryUserTree();
+    box.selectPreset (path ("User/u.vsp"), true);
+
+    ASSERT_TRUE (juce::File (path ("User/u.vsp")).deleteFile());
+    box.refresh (true);
+
+    EXPECT_EQ (box.selectedItemId, -1);
+    EXPECT_EQ (box.getCurrentFile(), "");
+    EXPECT_EQ (box.label.getText(), "u");
+    EXPECT_EQ (box.nextItemId, 7) << "the rebuild waits";
+
+    EXPECT_TRUE (test::pumpMessagesUntil ([this]
+                                          { return box.nextItemId == 6; },
+                                          5000));
+    EXPECT_EQ (test::describeMenu (box.menu),
+               "Factory{Bass{a:1,b:2},Lead{c:3},f:4},User{},r:5,---,Open presets folder:99999");
+    EXPECT_EQ (box.label.getText(), "u");
+    EXPECT_FALSE (box.isTimerRunning());
+    EXPECT_EQ (deliveredChanges(), 0);
+
+    juce::StringArray filesSeenByListener;
+    changes.onChange = [&]
+    { filesSeenByListener.add (box.getCurrentFile()); };
+
+    box.selectNext();
+    EXPECT_EQ (box.selectedItemId, 0);
+    EXPECT_EQ (box.label.getText(), "");
+    EXPECT_EQ (deliveredChanges(), 1);
+    EXPECT_EQ (filesSeenByListener, juce::StringArray (""));
+
+    box.selectNext();
+    EXPECT_EQ (box.selectedItemId, 1);
+    EXPECT_EQ (box.label.getText(), "a");
+
+    box.selectPrevious();
+    EXPECT_EQ (box.selectedItemId, 5);
+    EXPECT_EQ (box.label.getText(), "r");
+}
+
+TEST_F (PresetBoxTest, PreviousAfterADeleteSelectsTheLastItem)
+{
+    makeFactoryUserTree();
+    box.selectPreset (path ("Factory/f.vsp"), true);
+    box.refresh (true);
+
+    box.selectPrevious();
+    EXPECT_EQ (box.selectedItemId, 6);
+    EXPECT_EQ (box.label.getText(), "r");
+}
+
+TEST_F (PresetBoxTest, FolderReachedThroughALinkListsItsResolvedPaths)
+{
+    const auto elsewhere = test::getSettingsBase().getChildFile ("Elsewhere");
+    ASSERT_TRUE (elsewhere.getChildFile ("Pads").createDirectory().wasOk());
+    ASSERT_TRUE (elsewhere.getChildFile ("Pads/p.vsp").replaceWithText ("x"));
+    ASSERT_TRUE (elsewhere.createSymbolicLink (root.getChildFile ("Linked"), true));
+
+    box.refresh (false);
+
+    EXPECT_EQ (test::describeMenu (box.menu), "Elsewhere{Pads{p:1}},---,Open presets folder:99999");
+    EXPECT_EQ (box.presetPaths, juce::StringArray (elsewhere.getChildFile ("Pads/p.vsp").getFullPathName()));
+}
+
+TEST_F (PresetBoxTest, ClickOpensTheMenuAndAChosenItemIsSelected)
+{
+    makePreset ("a.vsp");
+    makePreset ("b.vsp");
+    box.refresh (false);
+
+    box.setBounds (0, 0, 118, 25);
+    box.addToDesktop (0);
+    box.setVisible (true);
+
+    const auto event = juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(),
+                                         { 10.0f, 10.0f },
+                                         juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
+                                         1.0f,
+                                         0.0f,
+                                         0.0f,
+                                         0.0f,
+                                         0.0f,
+                                         &box,
+                                         &box,
+                                         juce::Time::getCurrentTime(),
+                                         { 10.0f, 10.0f },
+                                         juce::Time::getCurrentTime(),
+                                         1,
+                                         false);
+    box.mouseDown (event);
+
+    auto* menuWindow = test::findModal<juce::Component>();
+    ASSERT_TRUE (test::pumpMessagesUntil ([&]
+                                          { return (menuWindow = test::findModal<juce::Component>()) != nullptr; },
+                                          2000));
+    EXPECT_GE (menuWindow->getWidth(), 118);
+
+    // Second item, through the menu's own keyboard handling.
+    menuWindow->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+    menuWindow->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+    menuWindow->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+
+    EXPECT_TRUE (test::pumpMessagesUntil ([this]
+                                          { return box.selectedItemId == 2; },
+                                          2000));
+    EXPECT_EQ (box.label.getText(), "b");
+    EXPECT_EQ (deliveredChanges(), 1);
+
+    // Dismissed: nothing changes.
+    box.mouseDown (event);
+    ASSERT_TRUE (test::pumpMessagesUntil ([]
+                                          { return test::findModal<juce::Component>() != nullptr; },
+                                          2000));
+    juce::PopupMenu::dismissAllActiveMenus();
+    test::pumpMessages (50);
+    EXPECT_EQ (box.selectedItemId, 2);
+    EXPECT_EQ (deliveredChanges(), 0);
+
+    // A click handler replaces the menu.
+    int handled = 0;
+    box.clickHandler = [&] (const juce::MouseEvent&)
+    { ++handled; };
+    box.mouseDown (event);
+    test::pumpMessages (50);
+    EXPECT_EQ (handled, 1);
+    EXPECT_EQ (test::findModal<juce::Component>(), nullptr);
+
+    box.removeFromDesktop();
+}
+
+TEST_F (PresetBoxTest, MenuResultAfterTheBoxIsGoneIsDropped)
+{
+    makePreset ("a.vsp");
+    auto other = std::make_unique<ComboboxSubmenu>();
+    other->refresh (false);
+    other->setBounds (0, 0, 118, 25);
+    other->addToDesktop (0);
+    other->setVisible (true);
+
+    const auto event = juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(),
+                                         { 10.0f, 10.0f },
+                                         {},
+                                         1.0f,
+                                         0.0f,
+                                         0.0f,
+                                         0.0f,
+                                         0.0f,
+                                         other.get(),
+                                         other.get(),
+                                         juce::Time::getCurrentTime(),
+                                         { 10.0f, 10.0f },
+                                         juce::Time::getCurrentTime(),
+                                         1,
+                                         false);
+    other->mouseDown (event);
+    ASSERT_TRUE (test::pumpMessagesUntil ([]
+                                          { return test::findModal<juce::Component>() != nullptr; },
+                                          2000));
+
+    other.reset();
+
+    if (auto* menuWindow = test::findModal<juce::Component>())
+    {
+        menuWindow->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+        menuWindow->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    }
+
+    test::pumpMessages (100);
+    EXPECT_EQ (test::findModal<juce::Component>(), nullptr);
+}
+
+TEST_F (PresetBoxTest, LibraryOptionsShapeTheScan)
+{
+    makeFactoryUserTree();
+    makePreset ("Other/o.vsp");
+    ASSERT_TRUE (root.getChildFile ("Factory/Empty").createDirectory().wasOk());
+
+    struct Case
+    {
+        std::function<void (ComboboxSubmenu&)> configure;
+        juce::String expected;
+    };
+
+    const Case cases[] = {
+        { [] (ComboboxSubmenu& b)
+          { b.excludedFolderNames.add ("User"); },
+          "Factory{Bass{a:1,b:2},Empty{},Lead{c:3},f:4},Other{o:5},r:6,---,Open presets folder:99999" },
+        { [] (ComboboxSubmenu& b)
+          { b.hideFoldersWithoutPresets = true; },
+          "Factory{Bass{a:1,b:2},Lead{c:3},f:4},Other{o:5},User{u:6},r:7,---,Open presets folder:99999" },
+        { [this] (ComboboxSubmenu& b)
+          { b.rootFolder = path ("Factory"); },
+          "Bass{a:1,b:2},Empty{},Lead{c:3},f:4,---,Open presets folder:99999" },
+        { [this] (ComboboxSubmenu& b)
+          { b.rootFolders = { path ("User"), path ("Factory/Bass") }; },
+          "u:1,a:2,b:3,---,Open presets folder:99999" },
+    };
+
+    for (const auto& c : cases)
+    {
+        ComboboxSubmenu configured;
+        c.configure (configured);
+        configured.refresh (false);
+        EXPECT_EQ (test::describeMenu (configured.menu), c.expected);
+    }
+}
+
+TEST_F (PresetBoxTest, LabelFillsTheBoxAndPassesClicksOn)
+{
+    box.setBounds (0, 0, 118, 25);
+    EXPECT_EQ (box.label.getBounds(), juce::Rectangle<int> (0, 0, 118, 25));
+    EXPECT_EQ (box.label.findColour (juce::Label::textColourId), juce::Colour (0xffd2d2d2));
+    EXPECT_EQ (box.label.getJustificationType(), juce::Justification::centred);
+
+    bool interceptsSelf = true, interceptsChildren = true;
+    box.label.getInterceptsMouseClicks (interceptsSelf, interceptsChildren);
+    EXPECT_FALSE (interceptsSelf);
+    EXPECT_FALSE (interceptsChildren);
+}
+} // namespace
