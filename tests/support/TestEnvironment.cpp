@@ -1,7 +1,7 @@
 #include "tests/support/TestEnvironment.h"
 
-#include <X11/Xlib.h>
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 namespace juce
 {
@@ -15,11 +15,10 @@ namespace test
     namespace
     {
         juce::File settingsBase;
-
-        // Without a window manager Xvfb answers some requests with errors that
-        // Xlib's default handler turns into exit(); a host must not die of them.
-        int ignoreXError (Display*, XErrorEvent*) { return 0; }
     } // namespace
+
+    // In XErrors.cpp, away from the X headers' macros.
+    void prepareXThreadsAndErrors();
 
     juce::File getSettingsBase() { return settingsBase; }
 
@@ -64,8 +63,7 @@ namespace test
 
     void prepareProcess()
     {
-        XInitThreads();
-        XSetErrorHandler (ignoreXError);
+        prepareXThreadsAndErrors();
 
         settingsBase = juce::File::createTempFile ("zerfal-settings");
         settingsBase.createDirectory();
@@ -81,8 +79,6 @@ namespace test
         settingsBase.deleteRecursively();
     }
 } // namespace test
-
-#include <gtest/gtest.h>
 
 namespace test
 {
