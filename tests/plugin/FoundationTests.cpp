@@ -61,9 +61,17 @@ TEST (HostedPlugin, IdentifiesItselfAsTheProduct)
     EXPECT_FALSE (instance.producesMidi());
     EXPECT_EQ (instance.getTailLengthSeconds(), 0.0);
     EXPECT_TRUE (instance.hasEditor());
-    EXPECT_EQ (instance.getNumPrograms(), 1);
-    EXPECT_EQ (instance.getCurrentProgram(), 0);
-    EXPECT_TRUE (instance.getProgramName (0).isNotEmpty());
+
+    // JUCE's VST3 wrapper publishes a program list only for two programs or more.
+    EXPECT_EQ (instance.getNumPrograms(), 0);
+}
+
+TEST (Processor, HasOneNamedProgram)
+{
+    ZerfalSpheresProcessor processor;
+    EXPECT_EQ (processor.getNumPrograms(), 1);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    EXPECT_TRUE (processor.getProgramName (0).isNotEmpty());
 }
 
 TEST (HostedPlugin, ListsTheEighteenParametersInTableOrder)
@@ -91,7 +99,7 @@ TEST (HostedPlugin, ListsTheEighteenParametersInTableOrder)
         EXPECT_TRUE (parameter->isAutomatable());
     }
 
-    EXPECT_TRUE (parameters[numOwnParameters]->isBoolean());
+    EXPECT_EQ (plugin->getInstance().getBypassParameter(), parameters[numOwnParameters]);
 }
 
 TEST (Processor, ParameterIdsAreTheNamesWithoutSpaces)
