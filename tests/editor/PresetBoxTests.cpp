@@ -96,7 +96,8 @@ TEST_F (PresetBoxTest, ItemsSortNaturallyAndOnlyPresetFilesAreListed)
 TEST_F (PresetBoxTest, EmptyFolderOffersOnlyTheFolderItemAndStepsSelectNothing)
 {
     box.refresh (false);
-    EXPECT_EQ (test::describeMenu (box.menu), "---,Open presets folder:99999");
+    // The separator before the folder item has nothing to separate, and the menu drops it.
+    EXPECT_EQ (test::describeMenu (box.menu), "Open presets folder:99999");
 
     box.label.setText ("Something", juce::dontSendNotification);
     box.selectNext();
