@@ -87,9 +87,9 @@ juce::String WendleParameterFloat::getText (float normalisedValue, int maximumLe
 {
     const auto realValue = convertFrom0to1 (normalisedValue);
 
-    // Only a number outside the units leaves the text function empty.
+    // Only a number outside the units leaves the text function empty: show the plain number.
     if (! stringFromValue)
-        return juce::String (realValue);
+        return fixedText (realValue, decimalPlacesForInterval (range.interval));
 
     return stringFromValue (realValue, normalisedValue, maximumLength);
 }
