@@ -35,7 +35,8 @@ PluginNotifications::~PluginNotifications()
             activeRequest->cancel();
     }
 
-    // A cancelled request gives up within one step of the networking layer.
+    // A cancelled request ends at its next networking step; a connection
+    // attempt may first wait out its time-out.
     stopThread (-1);
 }
 

@@ -21,7 +21,9 @@ namespace wendle
 
     Teardown: the request gives up after connectionTimeoutMs without a
     connection or without data, and the destructor cancels a request in
-    flight, so destruction never waits for a server.
+    flight. Once connected, destruction waits for one step of the networking
+    layer (under a second); a connection attempt still under way can keep it
+    until the time-out, which is its upper bound.
 */
 class PluginNotifications : public juce::Thread
 {
