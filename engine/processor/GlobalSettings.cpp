@@ -3,6 +3,8 @@
 
 #include "engine/processor/ZerfalSpheresProcessor.h"
 
+#include "editor/images/SharedData.h"
+
 namespace
 {
 constexpr double defaultWindowSize = 1.0;
@@ -44,6 +46,10 @@ void ZerfalSpheresProcessor::loadGlobalSettings()
     hardClip = settings.getProductBool ("HardClip", true);
     brightness = limitImageAdjustment (settings.getProductDouble ("Brightness", 0.0));
     contrast = limitImageAdjustment (settings.getProductDouble ("Contrast", 0.0));
+
+    // Rebuilt inline: no editor exists yet.
+    if (brightness != 0.0f || contrast != 0.0f)
+        sharedData->setBrightnessContrast (brightness, contrast);
 }
 
 bool ZerfalSpheresProcessor::saveGlobalSettings()

@@ -3,6 +3,7 @@
 
 #include "engine/processor/ZerfalSpheresProcessor.h"
 
+#include "engine/settings/UntrustedXml.h"
 #include "plugin/PluginIdentity.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -30,7 +31,7 @@ juce::String getAttributeName (const juce::AudioProcessorParameter& parameter)
 }
 
 /** Each byte as a signed 8-bit number in lowercase hex, no leading zeros,
-        negative bytes as their 32-bit value, all joined. */
+    negative bytes as their 32-bit value, all joined. */
 juce::String renderAsMarkerText (const char* bytes, int numBytes)
 {
     juce::String text;
@@ -43,7 +44,7 @@ juce::String renderAsMarkerText (const char* bytes, int numBytes)
 }
 
 /** The file checks shared by load and save: a non-empty readable file whose
-        first bytes carry the marker. */
+    first bytes carry the marker. */
 bool isMarkedFile (const juce::File& file, const char* marker)
 {
     if (! file.existsAsFile() || file.getSize() <= 0)
@@ -63,10 +64,35 @@ bool isMarkedFile (const juce::File& file, const char* marker)
     return renderAsMarkerText (bytes, numRead).contains (marker);
 }
 
-/** Parses text only: a document cannot pull in other files as external entities. */
-std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text)
+/** A document cut off inside the start tag still parses in JUCE, which would
+    apply half a preset; a complete document ends in '>'. */
+std::unique_ptr<juce::XmlElement> parseSettingsText (const juce::String& text)
 {
-    return juce::XmlDocument (text).getDocumentElement();
+    if (! text.trimEnd().endsWithChar ('>'))
+        return {};
+
+    return parseUntrustedXml (text);
+}
+
+/** JUCE's binary form of an XML element (AudioProcessor::copyXmlToBinary):
+    a magic number, the text length and the UTF-8 text. Read here rather than
+    by getXmlFromBinary, so that host state gets the same checks as files. */
+std::unique_ptr<juce::XmlElement> parseSettingsBinary (const void* data, int sizeInBytes)
+{
+    constexpr juce::uint32 binaryXmlMagic = 0x21324356;
+    constexpr int headerSize = 8;
+
+    if (data == nullptr || sizeInBytes <= headerSize || juce::ByteOrder::littleEndianInt (data) != binaryXmlMagic)
+        return {};
+
+    const auto textLength = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+
+    // A blob shorter than its own length field was cut off.
+    if (textLength <= 0 || textLength > sizeInBytes - headerSize)
+        return {};
+
+    const auto* text = static_cast<const char*> (data) + headerSize;
+    return parseSettingsText (juce::String::fromUTF8 (text, textLength));
 }
 } // namespace
 
@@ -128,7 +154,7 @@ void ZerfalSpheresProcessor::getStateInformation (juce::MemoryBlock& destination
 
 void ZerfalSpheresProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto element = getXmlFromBinary (data, sizeInBytes);
+    const auto element = parseSettingsBinary (data, sizeInBytes);
 
     if (element == nullptr)
         return;
@@ -157,7 +183,7 @@ void ZerfalSpheresProcessor::loadPresetFile (const juce::String& path)
     if (! isMarkedFile (file, loadMarker))
         return;
 
-    const auto element = parseXmlText (file.loadFileAsString());
+    const auto element = parseSettingsText (file.loadFileAsString());
     applySettingsXml (element.get(), true);
 }
 
@@ -216,6 +242,6 @@ void ZerfalSpheresProcessor::copySettingsToClipboard()
 
 void ZerfalSpheresProcessor::pasteSettingsFromClipboard()
 {
-    const auto element = parseXmlText (juce::SystemClipboard::getTextFromClipboard());
+    const auto element = parseSettingsText (juce::SystemClipboard::getTextFromClipboard());
     applySettingsXml (element.get(), false);
 }

@@ -1,8 +1,9 @@
 #include "engine/settings/PlatformFolders.h"
 
 #if JUCE_WINDOWS
-#include <shlobj.h>
 #include <windows.h>
+
+#include <shlobj.h>
 #endif
 
 namespace PlatformFolders

@@ -10,11 +10,11 @@ namespace PlatformFolders
 constexpr auto baseOverrideVariable = "VELTRASOND_SETTINGS_BASE";
 
 /** The folder under which the maker's folder lives: the machine's Public
-        Documents folder on Windows, the user's XDG data folder elsewhere.
-        Empty when the platform cannot tell. */
+    Documents folder on Windows, the user's XDG data folder elsewhere.
+    Empty when the platform cannot tell. */
 juce::String getSettingsBasePath();
 
 /** True when the path is a link to be followed to its target: a reparse
-        point (junction or symbolic link) on Windows, a symbolic link elsewhere. */
+    point (junction or symbolic link) on Windows, a symbolic link elsewhere. */
 bool isFolderLink (const juce::File& folder);
 } // namespace PlatformFolders

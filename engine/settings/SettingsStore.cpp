@@ -1,6 +1,7 @@
 #include "engine/settings/SettingsStore.h"
 
 #include "engine/settings/PlatformFolders.h"
+#include "engine/settings/UntrustedXml.h"
 #include "plugin/PluginIdentity.h"
 
 namespace
@@ -30,7 +31,7 @@ std::unique_ptr<juce::XmlElement> loadDocument (const juce::String& path, const 
     if (path.isEmpty() || ! file.existsAsFile())
         file.create();
 
-    auto document = juce::XmlDocument (file).getDocumentElement();
+    auto document = parseUntrustedXml (file.loadFileAsString());
 
     if (document == nullptr)
         document = std::make_unique<juce::XmlElement> (defaultTag);
