@@ -1,0 +1,213 @@
+// The options in the two settings files, read at construction and written
+// back by saveGlobalSettings.
+
+#include "tests/settings/SettingsTestSupport.h"
+
+using namespace settingsTest;
+
+namespace
+{
+class GlobalSettingsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { test::clearSettingsBase(); }
+
+    static void writeProductFile (const std::string& attributes)
+    {
+        writeBytes (getProductFile(), declaration + "<ZerfalSpheres_GLOBAL_SETTINGS " + attributes + "/>\r\n");
+    }
+};
+} // namespace
+
+TEST_F (GlobalSettingsTest, CleanMachineGivesTheDefaultOptions)
+{
+    ZerfalSpheresProcessor processor;
+
+    EXPECT_FALSE (processor.leftHandedMouse);
+    EXPECT_FALSE (processor.accelerateGui);
+    EXPECT_EQ (processor.windowSize, 1.0);
+    EXPECT_TRUE (processor.clearStart);
+    EXPECT_FALSE (processor.clearReset);
+    EXPECT_FALSE (processor.clearBypass);
+    EXPECT_FALSE (processor.softClip);
+    EXPECT_TRUE (processor.hardClip);
+    EXPECT_EQ (processor.brightness, 0.0f);
+    EXPECT_EQ (processor.contrast, 0.0f);
+    EXPECT_TRUE (processor.settings.getSharedBool ("VS-pn1", true));
+
+    // Loading created both files empty and wrote nothing into them.
+    EXPECT_TRUE (getSharedFile().existsAsFile());
+    EXPECT_EQ (getSharedFile().getSize(), 0);
+    EXPECT_TRUE (getProductFile().existsAsFile());
+    EXPECT_EQ (getProductFile().getSize(), 0);
+}
+
+TEST_F (GlobalSettingsTest, SaveWritesEveryProductKeyInItsOrder)
+{
+    ZerfalSpheresProcessor processor;
+    ASSERT_TRUE (processor.saveGlobalSettings());
+
+    EXPECT_EQ (readBytes (getProductFile()),
+               declaration
+                   + "<ZerfalSpheres_GLOBAL_SETTINGS WindowSize=\"1.0\" ClearStart=\"1\" ClearReset=\"0\" ClearBypass=\"0\"\r\n"
+                     "                               SoftClip=\"0\" HardClip=\"1\" Brightness=\"0.0\" Contrast=\"0.0\"/>\r\n");
+    EXPECT_EQ (getSharedFile().getSize(), 0) << "the shared file belongs to the options menu";
+}
+
+TEST_F (GlobalSettingsTest, SavedOptionsComeBackInTheNextInstance)
+{
+    {
+        ZerfalSpheresProcessor processor;
+        processor.windowSize = 1.75;
+        processor.clearStart = false;
+        processor.clearReset = true;
+        processor.clearBypass = true;
+        processor.softClip = true;
+        processor.hardClip = false;
+        processor.brightness = 0.05f;
+        processor.contrast = -0.3f;
+        ASSERT_TRUE (processor.saveGlobalSettings());
+    }
+
+    auto saved = juce::XmlDocument::parse (getProductFile());
+    ASSERT_NE (saved, nullptr);
+    EXPECT_EQ (saved->getStringAttribute ("Brightness"), "0.05000000074505806");
+    EXPECT_EQ (saved->getStringAttribute ("Contrast"), "-0.300000011920929");
+
+    ZerfalSpheresProcessor processor;
+    EXPECT_EQ (processor.windowSize, 1.75);
+    EXPECT_FALSE (processor.clearStart);
+    EXPECT_TRUE (processor.clearReset);
+    EXPECT_TRUE (processor.clearBypass);
+    EXPECT_TRUE (processor.softClip);
+    EXPECT_FALSE (processor.hardClip);
+    EXPECT_EQ (processor.brightness, 0.05f);
+    EXPECT_EQ (processor.contrast, -0.3f);
+}
+
+TEST_F (GlobalSettingsTest, SharedOptionsAreReadAtConstruction)
+{
+    writeBytes (getSharedFile(), "<VELTRASOND_GLOBAL_SETTINGS VS-LHMouse=\"1\" VS-AccelerateGUI=\"yes\" VS-pn1=\"0\"/>");
+
+    ZerfalSpheresProcessor processor;
+    EXPECT_TRUE (processor.leftHandedMouse);
+    EXPECT_TRUE (processor.accelerateGui);
+    EXPECT_FALSE (processor.settings.getSharedBool ("VS-pn1", true));
+}
+
+TEST_F (GlobalSettingsTest, ScaleAndImageAdjustmentsAreLimitedAtLoad)
+{
+    const struct
+    {
+        const char* text;
+        double windowSize;
+        float adjustment;
+    } cases[] = {
+        { "1.25", 1.25, 0.5f },
+        { "3", 2.0, 0.5f },
+        { "0.1", 0.5, 0.1f },
+        { "-0.8", 0.5, -0.5f },
+        { "0.8", 0.8, 0.5f },
+        { "abc", 0.5, 0.0f },
+        { "inf", 2.0, 0.5f },
+        { "-inf", 0.5, -0.5f },
+        { "1e999", 2.0, 0.5f },
+        { "nan", 1.0, 0.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text);
+        const std::string text = c.text;
+        writeProductFile ("WindowSize=\"" + text + "\" Brightness=\"" + text + "\" Contrast=\"" + text + "\"");
+
+        ZerfalSpheresProcessor processor;
+        EXPECT_EQ (processor.windowSize, c.windowSize);
+        EXPECT_EQ (processor.brightness, c.adjustment);
+        EXPECT_EQ (processor.contrast, c.adjustment);
+    }
+}
+
+TEST_F (GlobalSettingsTest, LoadLeavesOutOfRangeTextsUntilTheNextSave)
+{
+    writeProductFile ("WindowSize=\"3\" Brightness=\"0.8\"");
+    const auto before = readBytes (getProductFile());
+
+    ZerfalSpheresProcessor processor;
+    EXPECT_EQ (readBytes (getProductFile()), before);
+
+    processor.windowSize = 7.0;
+    ASSERT_TRUE (processor.saveGlobalSettings());
+    EXPECT_EQ (processor.windowSize, 7.0) << "the field itself is not limited";
+
+    auto saved = juce::XmlDocument::parse (getProductFile());
+    ASSERT_NE (saved, nullptr);
+    EXPECT_EQ (saved->getStringAttribute ("WindowSize"), "2.0");
+    EXPECT_EQ (saved->getStringAttribute ("Brightness"), "0.5");
+}
+
+TEST_F (GlobalSettingsTest, OnOffOptionsReadOnlyFromTextsStartingWithAYesCharacter)
+{
+    const struct
+    {
+        const char* text;
+        bool on;
+    } cases[] = {
+        { "1", true },
+        { "true", true },
+        { "T", true },
+        { " yes", true },
+        { "Y", true },
+        { "0", false },
+        { "false", false },
+        { "no", false },
+        { "", false },
+        { "2", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text);
+        const std::string text = c.text;
+        writeProductFile ("ClearStart=\"" + text + "\" ClearReset=\"" + text + "\" ClearBypass=\"" + text + "\" SoftClip=\""
+                          + text + "\" HardClip=\"" + text + "\"");
+
+        ZerfalSpheresProcessor processor;
+        EXPECT_EQ (processor.clearStart, c.on);
+        EXPECT_EQ (processor.clearReset, c.on);
+        EXPECT_EQ (processor.clearBypass, c.on);
+        EXPECT_EQ (processor.softClip, c.on);
+        EXPECT_EQ (processor.hardClip, c.on);
+    }
+}
+
+TEST_F (GlobalSettingsTest, SaveKeepsKeysThatAnotherWriterAdded)
+{
+    ZerfalSpheresProcessor processor;
+
+    SettingsStore other;
+    other.loadProduct();
+    other.setProductInt ("FutureOption", 42);
+    ASSERT_TRUE (other.saveProduct());
+
+    processor.softClip = true;
+    ASSERT_TRUE (processor.saveGlobalSettings());
+
+    auto saved = juce::XmlDocument::parse (getProductFile());
+    ASSERT_NE (saved, nullptr);
+    EXPECT_EQ (saved->getIntAttribute ("FutureOption"), 42);
+    EXPECT_EQ (saved->getStringAttribute ("SoftClip"), "1");
+    EXPECT_EQ (saved->getNumAttributes(), 9);
+}
+
+TEST_F (GlobalSettingsTest, SaveFailureIsReturnedAndTheOptionsStay)
+{
+    ZerfalSpheresProcessor processor;
+    ASSERT_TRUE (getSettingsFolder().deleteRecursively());
+    writeBytes (getSettingsFolder(), "blocked");
+
+    processor.hardClip = false;
+    EXPECT_FALSE (processor.saveGlobalSettings());
+    EXPECT_FALSE (processor.hardClip);
+    EXPECT_EQ (readBytes (getSettingsFolder()), "blocked");
+}
