@@ -1,0 +1,28 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** One page of the links menu. */
+struct LinkPage
+{
+    juce::String text;
+    juce::String address;
+};
+
+/** Opens a page of the links menu. */
+using LinkPageOpener = std::function<void (const juce::URL&)>;
+
+/** The maker's web site followed by its five social and community pages, in menu order. */
+const std::vector<LinkPage>& getLinkPages();
+
+/** Opens the page in the default web browser; when none opens nothing is shown. */
+void openInDefaultBrowser (const juce::URL& page);
+
+/** Refills the menu from scratch: the web site with the logo, a separator,
+    then the five pages with their service icons. Each item's action hands
+    its fixed address to openPage. Clearing keeps the menu's look-and-feel. */
+void fillLinksMenu (juce::PopupMenu& menu, LinkPageOpener openPage = openInDefaultBrowser);
+
+/** Shows the menu at the links button with rows 24 pixels high; picking an
+    item runs its action, dismissing it runs nothing. */
+void showLinksMenu (juce::PopupMenu& menu, juce::Component& linksButton);
