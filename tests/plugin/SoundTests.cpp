@@ -1,0 +1,464 @@
+// The sound of the built VST3, heard through JUCE's VST3 hosting with a play
+// head that gives tempo and transport.
+
+#include "engine/processor/ZerfalSpheresProcessor.h"
+#include "engine/settings/SettingsStore.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+namespace
+{
+constexpr double defaultRate = 48000.0;
+constexpr int defaultBlock = 512;
+
+struct Session
+{
+    std::unique_ptr<HostedPlugin> plugin;
+    int blockSize = defaultBlock;
+
+    explicit operator bool() const { return plugin != nullptr; }
+
+    void set (const juce::String& name, float normalised)
+    {
+        auto* parameter = plugin->findParameter (name);
+        ASSERT_NE (parameter, nullptr) << name;
+        parameter->setValueNotifyingHost (normalised);
+    }
+
+    juce::AudioBuffer<float> render (const juce::AudioBuffer<float>& input)
+    {
+        return plugin->render (input, blockSize);
+    }
+
+    void prepare (double sampleRate, int newBlockSize)
+    {
+        blockSize = newBlockSize;
+        plugin->getInstance().releaseResources();
+        plugin->prepare (sampleRate, newBlockSize);
+    }
+};
+
+Session open (int numInputs = 2, int numOutputs = 2, double sampleRate = defaultRate, int blockSize = defaultBlock)
+{
+    Session session;
+    session.plugin = test::loadPlugin (sampleRate, blockSize);
+    session.blockSize = blockSize;
+
+    if (session.plugin != nullptr)
+    {
+        if (numInputs != 2 || numOutputs != 2)
+        {
+            EXPECT_TRUE (session.plugin->setChannels (numInputs, numOutputs));
+        }
+
+        session.plugin->prepare (sampleRate, blockSize);
+    }
+
+    return session;
+}
+
+juce::AudioBuffer<float> silence (int numChannels, int numSamples)
+{
+    juce::AudioBuffer<float> buffer (numChannels, numSamples);
+    buffer.clear();
+    return buffer;
+}
+
+juce::AudioBuffer<float> impulse (int numChannels, int numSamples, float height = 1.0f)
+{
+    auto buffer = silence (numChannels, numSamples);
+
+    for (int channel = 0; channel < numChannels; ++channel)
+        buffer.setSample (channel, 0, height);
+
+    return buffer;
+}
+
+juce::AudioBuffer<float> noise (int numChannels, int numSamples, unsigned seed = 1, float level = 0.3f)
+{
+    std::mt19937 random (seed);
+    std::uniform_real_distribution<float> distribution (-level, level);
+    juce::AudioBuffer<float> buffer (numChannels, numSamples);
+
+    for (int channel = 0; channel < numChannels; ++channel)
+        for (int i = 0; i < numSamples; ++i)
+            buffer.setSample (channel, i, distribution (random));
+
+    return buffer;
+}
+
+// Delay and filter glides last 0.707 s at most: after this the sound is steady.
+void settle (Session& session, int numChannels, double sampleRate)
+{
+    session.render (silence (numChannels, (int) (sampleRate * 1.5)));
+}
+
+double energy (const juce::AudioBuffer<float>& buffer, int channel, int start, int length)
+{
+    double sum = 0.0;
+
+    for (int i = start; i < start + length; ++i)
+        sum += (double) buffer.getSample (channel, i) * (double) buffer.getSample (channel, i);
+
+    return sum;
+}
+
+int firstAbove (const juce::AudioBuffer<float>& buffer, int channel, float threshold)
+{
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+        if (std::abs (buffer.getSample (channel, i)) > threshold)
+            return i;
+
+    return -1;
+}
+
+int firstNonZero (const juce::AudioBuffer<float>& buffer, int channel)
+{
+    return firstAbove (buffer, channel, 0.0f);
+}
+
+// Bit for bit.
+bool samplesEqual (const juce::AudioBuffer<float>& a, int channelA, const juce::AudioBuffer<float>& b, int channelB, int start, int length)
+{
+    for (int i = start; i < start + length; ++i)
+    {
+        const auto x = a.getSample (channelA, i), y = b.getSample (channelB, i);
+
+        if (std::memcmp (&x, &y, sizeof (float)) != 0)
+            return false;
+    }
+
+    return true;
+}
+
+// The summed, undelayed impulse responses of the active spheres' filters at
+// their default settings: what an echo of a unit impulse must look like
+// while no feedback has come round yet.
+std::vector<float> defaultSphereResponse (double sampleRate, int length)
+{
+    // The plug-in flushes denormals while it processes.
+    const juce::ScopedNoDenormals noDenormals;
+    ZerfalSpheresProcessor reference;
+    reference.prepareToPlay (sampleRate, defaultBlock);
+
+    const auto inputGain = reference.filterInput->value.load();
+    const auto filterGain = reference.filterOutput->value.load();
+    const auto delayGain = reference.delayOutput->value.load();
+    std::vector<float> sum ((size_t) length, 0.0f);
+
+    for (int sphere = 0; sphere < reference.getActiveSphereCount(); ++sphere)
+    {
+        auto filter = reference.filters[sphere];
+        std::vector<float> left ((size_t) sampleRate, 0.0f), right = left;
+        filter.process (left.data(), right.data(), (int) left.size());
+        EXPECT_FALSE (filter.cutoffSmoother.isRamping());
+
+        std::vector<float> response ((size_t) length, 0.0f), unused = response;
+        response[0] = 1.0f * 1.0f * inputGain;
+        filter.process (response.data(), unused.data(), length);
+
+        for (size_t i = 0; i < sum.size(); ++i)
+        {
+            const auto sphereOutput = response[i] * filterGain * delayGain;
+            sum[i] = sphere == 0 ? sphereOutput : sum[i] + sphereOutput;
+        }
+    }
+
+    for (auto& x : sum)
+        x = x < -1.0f ? -1.0f : std::min (1.0f, x);
+
+    return sum;
+}
+} // namespace
+
+TEST (Sound, ImpulseEchoesAsFiveBandPassedCopiesAtTheSyncedQuarter)
+{
+    struct Case
+    {
+        double bpm;
+        double sampleRate;
+        int echoSamples;
+    };
+
+    for (const auto& c : { Case { 120.0, 48000.0, 24000 }, Case { 90.0, 48000.0, 32000 }, Case { 60.0, 44100.0, 44100 } })
+    {
+        auto session = open (2, 2, c.sampleRate);
+        ASSERT_TRUE (session);
+        session.plugin->playHead.bpm = c.bpm;
+        settle (session, 2, c.sampleRate);
+
+        const auto length = c.echoSamples * 2 + 4000;
+        const auto output = session.render (impulse (2, length));
+        const auto expected = defaultSphereResponse (c.sampleRate, c.echoSamples + 1);
+
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            EXPECT_EQ (firstNonZero (output, channel), c.echoSamples) << c.bpm;
+
+            for (int i = 0; i <= c.echoSamples; ++i)
+            {
+                if (output.getSample (channel, c.echoSamples + i) != expected[(size_t) i])
+                {
+                    ADD_FAILURE() << c.bpm << " bpm, channel " << channel << ", echo sample " << i << ": "
+                                  << output.getSample (channel, c.echoSamples + i) << " instead of " << expected[(size_t) i];
+                    break;
+                }
+            }
+
+            // The feedback brings the echo round again, one sample later each time.
+            EXPECT_GT (energy (output, channel, 2 * c.echoSamples + 1, 2000), 1.0e-6) << c.bpm;
+            EXPECT_LT (energy (output, channel, 2 * c.echoSamples + 1, 2000), energy (output, channel, c.echoSamples, 2000)) << c.bpm;
+        }
+    }
+}
+
+TEST (Sound, MixAtZeroReturnsTheInput)
+{
+    auto session = open();
+    ASSERT_TRUE (session);
+    session.set ("Mix", 0.0f);
+
+    const auto input = noise (2, 48000);
+    const auto output = session.render (input);
+
+    // The mix glides to 0 over 10 ms.
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        EXPECT_FALSE (samplesEqual (output, channel, input, channel, 0, 480));
+        EXPECT_TRUE (samplesEqual (output, channel, input, channel, 1024, 48000 - 1024));
+    }
+}
+
+TEST (Sound, AfterTheBypassFadeTheOutputIsTheInput)
+{
+    auto session = open();
+    ASSERT_TRUE (session);
+    session.render (noise (2, 24000, 5));
+    session.set ("Bypass", 0.0f);
+
+    const auto input = noise (2, 24000, 6);
+    const auto output = session.render (input);
+
+    // A 20 ms fade at 48 kHz: 960 samples, finished within the third block.
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        EXPECT_FALSE (samplesEqual (output, channel, input, channel, 0, 512));
+        EXPECT_TRUE (samplesEqual (output, channel, input, channel, 1536, 24000 - 1536));
+    }
+
+    session.set ("Bypass", 1.0f);
+    const auto resumed = session.render (input);
+    EXPECT_FALSE (samplesEqual (resumed, 0, input, 0, 4096, 4096));
+}
+
+TEST (Sound, ChannelLayouts)
+{
+    struct Case
+    {
+        const char* name;
+        int numInputs;
+        int numOutputs;
+        bool delayStereo;
+    };
+
+    // Four spheres, no feedback, delays of 0.01, 0.23, 0.45 and 0.67 s: each
+    // sphere's echo has a window of its own.
+    const int delays[] = { 480, 11040, 21600, 32160 };
+    const int window = 4000;
+
+    for (const auto& c : { Case { "mono to stereo, stereo delays", 1, 2, true },
+                           Case { "mono to stereo", 1, 2, false },
+                           Case { "mono to mono", 1, 1, false },
+                           Case { "stereo, stereo delays", 2, 2, true } })
+    {
+        auto session = open (c.numInputs, c.numOutputs);
+        ASSERT_TRUE (session);
+        session.set ("Spheres", 3.0f / 9.0f);
+        session.set ("Delay Sync", 0.0f);
+        session.set ("Delay Time", 0.0f);
+        session.set ("Delay Time Spread", 1.0f);
+        session.set ("Delay Feedback", 0.0f);
+        session.set ("Delay Stereo", c.delayStereo ? 1.0f : 0.0f);
+        settle (session, c.numInputs, defaultRate);
+
+        const auto output = session.render (impulse (c.numInputs, 40000));
+        ASSERT_EQ (output.getNumChannels(), c.numOutputs) << c.name;
+
+        for (int sphere = 0; sphere < 4; ++sphere)
+        {
+            for (int channel = 0; channel < c.numOutputs; ++channel)
+            {
+                // A delay such as 0.01 s lands a hair below its whole sample count.
+                const auto heard = energy (output, channel, delays[sphere] - 2, window);
+                const auto expectHeard = ! c.delayStereo || (sphere % 2) == channel;
+
+                // What is left of the other spheres' echoes by then is far below hearing.
+                if (expectHeard)
+                    EXPECT_GT (heard, 1.0e-6) << c.name << ": sphere " << sphere << ", channel " << channel;
+                else
+                    EXPECT_LT (heard, 1.0e-30) << c.name << ": sphere " << sphere << ", channel " << channel;
+            }
+        }
+
+        EXPECT_EQ (energy (output, 0, 0, delays[0] - 2), 0.0) << c.name;
+
+        if (c.numOutputs == 2 && ! c.delayStereo)
+        {
+            EXPECT_TRUE (samplesEqual (output, 0, output, 1, 0, output.getNumSamples())) << c.name;
+        }
+    }
+}
+
+TEST (Sound, HostTempoChangeRetargetsTheSyncedDelaysInTheSameBlock)
+{
+    const int blocksBefore = 200;
+    const auto input = noise (2, defaultBlock * (blocksBefore + 1), 3);
+
+    std::vector<juce::AudioBuffer<float>> outputs;
+
+    for (const auto newTempo : { 120.0, 90.0 })
+    {
+        auto session = open();
+        ASSERT_TRUE (session);
+        session.set ("Delay Time Spread", 1.0f);
+        juce::AudioBuffer<float> output (2, input.getNumSamples());
+        juce::AudioBuffer<float> block (2, defaultBlock);
+
+        for (int index = 0; index <= blocksBefore; ++index)
+        {
+            if (index == blocksBefore)
+                session.plugin->playHead.bpm = newTempo;
+
+            for (int channel = 0; channel < 2; ++channel)
+                block.copyFrom (channel, 0, input, channel, index * defaultBlock, defaultBlock);
+
+            session.plugin->processBlock (block);
+
+            for (int channel = 0; channel < 2; ++channel)
+                output.copyFrom (channel, index * defaultBlock, block, channel, 0, defaultBlock);
+        }
+
+        outputs.push_back (output);
+    }
+
+    const auto changeAt = blocksBefore * defaultBlock;
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        EXPECT_TRUE (samplesEqual (outputs[0], channel, outputs[1], channel, 0, changeAt));
+
+        // Every line starts gliding with the block's first sample.
+        for (int i = changeAt; i < changeAt + 8; ++i)
+            EXPECT_NE (outputs[0].getSample (channel, i), outputs[1].getSample (channel, i)) << i;
+    }
+}
+
+TEST (Sound, ClearOnPlaybackStartEmptiesTheLinesOncePerStart)
+{
+    for (const bool clearStart : { true, false })
+    {
+        test::clearSettingsBase();
+
+        {
+            SettingsStore store;
+            store.loadProduct();
+            store.setProductInt ("ClearStart", clearStart ? 1 : 0);
+            ASSERT_TRUE (store.saveProduct());
+        }
+
+        auto session = open();
+        ASSERT_TRUE (session);
+        auto& transport = session.plugin->playHead;
+        settle (session, 2, defaultRate);
+
+        // An impulse, then stop and start again before its echo (24000 samples) is due.
+        auto before = session.render (impulse (2, 8192));
+        transport.playing = false;
+        before = session.render (silence (2, 2048));
+        transport.playing = true;
+        const auto restarted = session.render (silence (2, 24000));
+        const auto echoAt = 24000 - 8192 - 2048;
+
+        EXPECT_EQ (energy (restarted, 0, 0, echoAt), 0.0);
+        EXPECT_EQ (energy (restarted, 0, echoAt, 4000) > 0.0, ! clearStart) << clearStart;
+
+        // Still playing: a new impulse's echo is not cleared again.
+        const auto later = session.render (impulse (2, 30000));
+        EXPECT_GT (energy (later, 0, 24000, 4000), 1.0e-6) << clearStart;
+    }
+
+    test::clearSettingsBase();
+}
+
+TEST (Sound, PreparingAgainKeepsTheLinesAndTheFilters)
+{
+    // Reference: the same input with no second prepare. Without feedback each
+    // impulse passes the lines once.
+    auto reference = open();
+    ASSERT_TRUE (reference);
+    reference.set ("Delay Feedback", 0.0f);
+    settle (reference, 2, defaultRate);
+    const auto expected = reference.render (impulse (2, 30000));
+
+    auto session = open();
+    ASSERT_TRUE (session);
+    session.set ("Delay Feedback", 0.0f);
+    settle (session, 2, defaultRate);
+
+    // Prepare again with another block size while the filters still ring and
+    // the impulse is on its way through the delay lines.
+    auto output = silence (2, 30000);
+    const auto head = session.render (impulse (2, 512));
+    session.prepare (defaultRate, 128);
+    const auto tail = session.render (silence (2, 30000 - 512));
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        output.copyFrom (channel, 0, head, channel, 0, 512);
+        output.copyFrom (channel, 512, tail, channel, 0, 30000 - 512);
+        EXPECT_TRUE (samplesEqual (output, channel, expected, channel, 0, 30000)) << channel;
+    }
+
+    // Another rate and larger blocks: the filters follow the new rate.
+    session.prepare (96000.0, 2048);
+    settle (session, 2, 96000.0);
+    const auto fresh = session.render (impulse (2, 52000));
+    const auto response = defaultSphereResponse (96000.0, 2000);
+
+    // With denormals flushed, a filter that rang once can keep a residue of
+    // the order of 1e-37 in its states: look for the echo above that.
+    EXPECT_EQ (firstAbove (fresh, 0, 1.0e-20f), 48000);
+
+    for (int i = 0; i < 2000; ++i)
+        ASSERT_EQ (fresh.getSample (0, 48000 + i), response[(size_t) i]) << i;
+}
+
+TEST (Sound, NonFiniteInputRecoversTheNextBlock)
+{
+    for (const auto bad : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity() })
+    {
+        auto session = open();
+        ASSERT_TRUE (session);
+        session.render (noise (2, 24000, 9));
+
+        auto poisoned = noise (2, defaultBlock, 10);
+        poisoned.setSample (0, 100, bad);
+        session.render (poisoned);
+
+        // With silence following, the spheres are empty again: nothing but zeros.
+        const auto after = session.render (silence (2, 48000));
+
+        for (int channel = 0; channel < 2; ++channel)
+            EXPECT_EQ (energy (after, channel, 0, 48000), 0.0) << bad;
+
+        const auto resumed = session.render (noise (2, 48000, 11));
+        EXPECT_GT (energy (resumed, 0, 24000, 24000), 1.0e-3) << bad;
+
+        for (int i = 0; i < resumed.getNumSamples(); ++i)
+            ASSERT_TRUE (std::isfinite (resumed.getSample (0, i)) && std::isfinite (resumed.getSample (1, i))) << bad;
+    }
+}
