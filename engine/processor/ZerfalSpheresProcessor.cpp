@@ -1,5 +1,7 @@
 #include "engine/processor/ZerfalSpheresProcessor.h"
 
+#include "editor/images/SharedData.h"
+#include "editor/look/WendleLookAndFeel.h"
 #include "engine/dsp/DelayDivision.h"
 
 namespace
@@ -20,10 +22,12 @@ namespace
 ZerfalSpheresProcessor::ZerfalSpheresProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      sharedData (SharedData::getInstance())
 {
     setSoftBypass (false);
     loadGlobalSettings();
+    lookAndFeel = std::make_unique<wendle::WendleLookAndFeel>();
 
     for (auto& filter : filters)
         filter.mode = StateVariableFilter::BandPass;
@@ -33,6 +37,8 @@ ZerfalSpheresProcessor::ZerfalSpheresProcessor()
     notifications.checkForNews();
 }
 
+// The members go in reverse: the image store reference, the look-and-feel,
+// then the news thread.
 ZerfalSpheresProcessor::~ZerfalSpheresProcessor() = default;
 
 void ZerfalSpheresProcessor::createParameters()

@@ -9,6 +9,13 @@
 #include "engine/processor/WendleProcessor.h"
 #include "news/PluginNotifications.h"
 
+class SharedData;
+
+namespace wendle
+{
+    class WendleLookAndFeel;
+}
+
 /** The size of every per-sphere array; the "Spheres" parameter selects how many are active. */
 constexpr int MaxSpheres = 10;
 
@@ -106,6 +113,8 @@ public:
     float delayTimes[MaxSpheres] = { 0.1f };
 
     wendle::PluginNotifications notifications;
+    std::unique_ptr<wendle::WendleLookAndFeel> lookAndFeel;
+    std::shared_ptr<SharedData> sharedData;
 
 private:
     void createParameters();

@@ -1,0 +1,183 @@
+#include "editor/images/SharedData.h"
+
+#include "ZerfalResources.h"
+#include "plugin/PluginIdentity.h"
+
+namespace
+{
+struct EmbeddedImage
+{
+    SharedData::Slot slot;
+    const char* data;
+    int size;
+};
+
+const EmbeddedImage embeddedImages[] = {
+    { SharedData::backgroundSlot, ZerfalResources::background_png, ZerfalResources::background_pngSize },
+    { SharedData::sendButtonOffSlot, ZerfalResources::send_off_png, ZerfalResources::send_off_pngSize },
+    { SharedData::sendButtonOnSlot, ZerfalResources::send_on_png, ZerfalResources::send_on_pngSize },
+    { SharedData::largeKnobSlot, ZerfalResources::knob_large_png, ZerfalResources::knob_large_pngSize },
+    { SharedData::mediumKnobSlot, ZerfalResources::knob_medium_png, ZerfalResources::knob_medium_pngSize },
+    { SharedData::smallKnobSlot, ZerfalResources::knob_small_png, ZerfalResources::knob_small_pngSize },
+    { SharedData::spheresKnobSlot, ZerfalResources::knob_spheres_png, ZerfalResources::knob_spheres_pngSize },
+};
+
+juce::uint8 adjustChannel (juce::uint8 value, float factor, float offset)
+{
+    auto adjusted = ((float) value - 128.0f) * factor + 128.0f + offset;
+
+    if (! (adjusted > 0.0f))
+        adjusted = 0.0f;
+
+    return (juce::uint8) juce::jmin (adjusted, 255.0f);
+}
+} // namespace
+
+SharedData::SharedData()
+    : juce::Thread (juce::String (PluginIdentity::productName) + "GraphicUpdate")
+{
+    loadImages();
+}
+
+SharedData::~SharedData()
+{
+    stopThread (-1);
+}
+
+std::shared_ptr<SharedData> SharedData::getInstance()
+{
+    static juce::SpinLock lock;
+    static std::weak_ptr<SharedData> instance;
+
+    const juce::SpinLock::ScopedLockType scopedLock (lock);
+
+    if (auto live = instance.lock())
+        return live;
+
+    std::shared_ptr<SharedData> created (new SharedData());
+    instance = created;
+    return created;
+}
+
+void SharedData::loadImages()
+{
+    images = decodeImages();
+}
+
+SharedData::Images SharedData::decodeImages()
+{
+    Images decoded;
+
+    for (const auto& embedded : embeddedImages)
+        decoded[(size_t) embedded.slot] = juce::ImageFileFormat::loadFrom (embedded.data, (size_t) embedded.size);
+
+    return decoded;
+}
+
+SharedData::Images SharedData::buildImages (float brightness, float contrast)
+{
+    // Always from the embedded PNGs, so adjustments never compound.
+    auto built = decodeImages();
+
+    if (brightness != 0.0f || contrast != 0.0f)
+        built[backgroundSlot] = adjustBrightnessContrast (built[backgroundSlot], brightness, contrast);
+
+    return built;
+}
+
+void SharedData::setBrightnessContrast (float brightness, float contrast)
+{
+    {
+        const juce::ScopedLock scopedLock (requestLock);
+        publishedSerial = ++lastRequestSerial;
+    }
+
+    images = buildImages (brightness, contrast);
+}
+
+void SharedData::setBrightnessContrast (float brightness,
+                                        float contrast,
+                                        juce::Component& recipient,
+                                        std::function<void()> completion)
+{
+    {
+        const juce::ScopedLock scopedLock (requestLock);
+        pendingRequest.brightness = brightness;
+        pendingRequest.contrast = contrast;
+        pendingRequest.serial = ++lastRequestSerial;
+        pendingRequest.completions.push_back ({ &recipient, std::move (completion) });
+        hasPendingRequest = true;
+    }
+
+    startThread (juce::Thread::Priority::normal);
+    notify();
+}
+
+void SharedData::run()
+{
+    while (! threadShouldExit())
+    {
+        Request job;
+        bool hasJob = false;
+
+        {
+            const juce::ScopedLock scopedLock (requestLock);
+            std::swap (job, pendingRequest);
+            std::swap (hasJob, hasPendingRequest);
+        }
+
+        if (! hasJob)
+        {
+            wait (-1);
+            continue;
+        }
+
+        auto built = buildImages (job.brightness, job.contrast);
+
+        // Gives up when the store's destructor asks the thread to exit, which
+        // it does on the message thread while waiting for this thread.
+        const juce::MessageManagerLock messageThreadLock (this);
+
+        if (! messageThreadLock.lockWasGained())
+            return;
+
+        if (job.serial > publishedSerial)
+        {
+            images = std::move (built);
+            publishedSerial = job.serial;
+        }
+
+        for (auto& completion : job.completions)
+            if (completion.recipient != nullptr && completion.function != nullptr)
+                completion.function();
+    }
+}
+
+juce::Image SharedData::adjustBrightnessContrast (const juce::Image& source, float brightness, float contrast)
+{
+    if (! source.isValid())
+        return {};
+
+    auto adjusted = source.createCopy();
+
+    const auto factor = ((100.0f * contrast + 255.0f) * 259.0f) / ((259.0f - 100.0f * contrast) * 255.0f);
+    const auto offset = 128.0f * brightness;
+
+    const juce::Image::BitmapData pixels (adjusted, juce::Image::BitmapData::readWrite);
+
+    for (int y = 0; y < pixels.height; ++y)
+    {
+        for (int x = 0; x < pixels.width; ++x)
+        {
+            const auto colour = pixels.getPixelColour (x, y);
+            pixels.setPixelColour (x,
+                                   y,
+                                   juce::Colour (adjustChannel (colour.getRed(), factor, offset),
+                                                 adjustChannel (colour.getGreen(), factor, offset),
+                                                 adjustChannel (colour.getBlue(), factor, offset),
+                                                 colour.getAlpha()));
+        }
+    }
+
+    return adjusted;
+}

@@ -1,0 +1,83 @@
+#include "editor/images/SharedData.h"
+#include "engine/processor/ZerfalSpheresProcessor.h"
+#include "engine/settings/SettingsStore.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr auto background = (size_t) SharedData::backgroundSlot;
+
+void storeImageSettings (double brightness, double contrast)
+{
+    test::clearSettingsBase();
+    SettingsStore settings;
+    settings.loadProduct();
+    settings.setProductDouble ("Brightness", brightness);
+    settings.setProductDouble ("Contrast", contrast);
+    ASSERT_TRUE (settings.saveProduct());
+}
+} // namespace
+
+TEST (ImageSettingsAtConstruction, StoredValuesRebuildTheBackgroundInline)
+{
+    const struct
+    {
+        double brightness, contrast;
+    } cases[] = { { 0.3, 0.0 }, { 0.0, -0.25 }, { 0.8, 0.1 } };
+
+    for (const auto& c : cases)
+    {
+        storeImageSettings (c.brightness, c.contrast);
+
+        const auto store = SharedData::getInstance();
+        ASSERT_EQ (store.use_count(), 1);
+        const auto decoded = store->images[background];
+
+        ZerfalSpheresProcessor processor;
+        ASSERT_EQ (processor.sharedData, store);
+
+        // Stored values are limited to -0.5 .. 0.5 before they reach the store.
+        const auto expected = SharedData::adjustBrightnessContrast (decoded,
+                                                                    (float) juce::jlimit (-0.5, 0.5, c.brightness),
+                                                                    (float) juce::jlimit (-0.5, 0.5, c.contrast));
+        const auto& rebuilt = processor.sharedData->images[background];
+        EXPECT_NE (rebuilt, decoded);
+
+        for (int y = 0; y < rebuilt.getHeight(); y += 113)
+            for (int x = 0; x < rebuilt.getWidth(); x += 71)
+                ASSERT_EQ (rebuilt.getPixelAt (x, y), expected.getPixelAt (x, y)) << x << ", " << y;
+    }
+}
+
+TEST (ImageSettingsAtConstruction, NeutralValuesLeaveTheStoreAlone)
+{
+    storeImageSettings (0.0, 0.0);
+
+    const auto store = SharedData::getInstance();
+    const auto decoded = store->images[background];
+
+    ZerfalSpheresProcessor processor;
+    EXPECT_EQ (processor.sharedData, store);
+    EXPECT_EQ (processor.sharedData->images[background], decoded);
+    EXPECT_NE (processor.lookAndFeel, nullptr);
+}
+
+TEST (ImageSettingsAtConstruction, ProcessorsShareTheStoreUntilTheLastGoes)
+{
+    test::clearSettingsBase();
+
+    std::weak_ptr<SharedData> shared;
+    {
+        auto first = std::make_unique<ZerfalSpheresProcessor>();
+        ZerfalSpheresProcessor second;
+        EXPECT_EQ (first->sharedData, second.sharedData);
+        shared = second.sharedData;
+
+        first.reset();
+        EXPECT_FALSE (shared.expired());
+    }
+
+    EXPECT_TRUE (shared.expired());
+}
