@@ -1,5 +1,6 @@
 #include "engine/processor/ZerfalSpheresProcessor.h"
 
+#include "editor/ZerfalSpheresEditor.h"
 #include "editor/images/SharedData.h"
 #include "editor/look/WendleLookAndFeel.h"
 #include "engine/dsp/DelayDivision.h"
@@ -182,7 +183,7 @@ void ZerfalSpheresProcessor::reset() {}
 
 juce::AudioProcessorEditor* ZerfalSpheresProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new ZerfalSpheresEditor (*this);
 }
 
 const juce::String ZerfalSpheresProcessor::getProgramName (int index)

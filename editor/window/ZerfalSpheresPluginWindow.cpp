@@ -1,0 +1,360 @@
+#include "editor/window/ZerfalSpheresPluginWindow.h"
+
+#include "ZerfalResources.h"
+#include "editor/ZerfalSpheresEditor.h"
+#include "editor/controls/ControlMenu.h"
+#include "editor/images/SharedData.h"
+#include "editor/look/WendleLookAndFeel.h"
+#include "editor/menus/LinksMenu.h"
+#include "engine/processor/ZerfalSpheresProcessor.h"
+
+namespace
+{
+constexpr juce::uint32 lightGrey = 0xffd2d2d2;
+constexpr juce::uint32 frameFill = 0xff232323;
+constexpr juce::uint32 frameInnerOutline = 0xff0a0a0b;
+constexpr juce::uint32 frameOuterOutline = 0xff333535;
+constexpr float frameOuterOutlineAlpha = 0.7f;
+
+constexpr int buttonImageScale = 2;
+constexpr int firstRelayoutMilliseconds = 2048;
+constexpr int overlayTickMilliseconds = 350;
+constexpr int tooltipDelayMilliseconds = 600;
+constexpr int nameCharactersLimit = 50;
+
+struct EmbeddedImage
+{
+    const char* data;
+    int size;
+};
+
+juce::Image decode (const EmbeddedImage& image)
+{
+    return juce::ImageFileFormat::loadFrom (image.data, (size_t) image.size);
+}
+
+// Pressed image first, then the normal one, in the order of TopBarButton.
+const EmbeddedImage topBarImageData[] = {
+    { ZerfalResources::prev_preset_on_png, ZerfalResources::prev_preset_on_pngSize },
+    { ZerfalResources::prev_preset_off_png, ZerfalResources::prev_preset_off_pngSize },
+    { ZerfalResources::next_preset_on_png, ZerfalResources::next_preset_on_pngSize },
+    { ZerfalResources::next_preset_off_png, ZerfalResources::next_preset_off_pngSize },
+    { ZerfalResources::save_preset_on_png, ZerfalResources::save_preset_on_pngSize },
+    { ZerfalResources::save_preset_off_png, ZerfalResources::save_preset_off_pngSize },
+    { ZerfalResources::delete_preset_on_png, ZerfalResources::delete_preset_on_pngSize },
+    { ZerfalResources::delete_preset_off_png, ZerfalResources::delete_preset_off_pngSize },
+    { ZerfalResources::randomizer_on_png, ZerfalResources::randomizer_on_pngSize },
+    { ZerfalResources::randomizer_off_png, ZerfalResources::randomizer_off_pngSize },
+    { ZerfalResources::notifications_on_png, ZerfalResources::notifications_on_pngSize },
+    { ZerfalResources::notifications_off_png, ZerfalResources::notifications_off_pngSize },
+    { ZerfalResources::options_on_png, ZerfalResources::options_on_pngSize },
+    { ZerfalResources::options_off_png, ZerfalResources::options_off_pngSize },
+    { ZerfalResources::bypass_on_png, ZerfalResources::bypass_on_pngSize },
+    { ZerfalResources::bypass_off_png, ZerfalResources::bypass_off_pngSize },
+};
+
+// Pressed image first, then the normal one, in the order of ParameterButton.
+const EmbeddedImage parameterButtonImageData[] = {
+    { ZerfalResources::delay_sync_on_png, ZerfalResources::delay_sync_on_pngSize },
+    { ZerfalResources::delay_sync_off_png, ZerfalResources::delay_sync_off_pngSize },
+    { ZerfalResources::delay_enable_on_png, ZerfalResources::delay_enable_on_pngSize },
+    { ZerfalResources::delay_enable_off_png, ZerfalResources::delay_enable_off_pngSize },
+    { ZerfalResources::delay_stereo_on_png, ZerfalResources::delay_stereo_on_pngSize },
+    { ZerfalResources::delay_stereo_off_png, ZerfalResources::delay_stereo_off_pngSize },
+};
+
+const EmbeddedImage sphereBackdropImageData { ZerfalResources::sphere_backdrop_png, ZerfalResources::sphere_backdrop_pngSize };
+
+void styleTopBarFrame (wendle::WendleTopBox& frame, juce::Rectangle<int> bounds)
+{
+    frame.setBounds (bounds);
+    frame.fillColour = juce::Colour (frameFill);
+    frame.innerOutlineColour = juce::Colour (frameInnerOutline);
+    frame.outerOutlineColour = juce::Colour (frameOuterOutline).withAlpha (frameOuterOutlineAlpha);
+    frame.repaint();
+}
+} // namespace
+
+ZerfalSpheresPluginWindow::ZerfalSpheresPluginWindow (ZerfalSpheresProcessor& processorToShow, ZerfalSpheresEditor& owningEditor)
+    : tooltipWindow (this, tooltipDelayMilliseconds),
+      processor (&processorToShow),
+      editor (&owningEditor),
+      presetCommands (
+          presetBox,
+          windowSettings,
+          [this] (const juce::File& file)
+          { return processor->savePresetFile (file); },
+          [this] (const juce::String& path)
+          { processor->currentPresetPath = path; })
+{
+    random.setSeedRandomly();
+
+    openGLContext.setRenderer (this);
+    openGLContext.setMultisamplingEnabled (true);
+
+    // The processor's store is not reloaded: this is the value of its
+    // construction. Without a parent yet, the top level is the window itself.
+    if (processor->settings.getSharedBool ("VS-AccelerateGUI", false))
+        openGLContext.attachTo (*getTopLevelComponent());
+
+    setSize (windowWidth, windowHeight);
+    setOpaque (true);
+
+    loadWindowImages();
+    buildTopBar();
+    // buildMainPanel and buildOptionsMenu join here, in that order.
+
+    linksMenu.setLookAndFeel (processor->lookAndFeel.get());
+    optionsMenu.setLookAndFeel (processor->lookAndFeel.get());
+
+    startTimer (refreshTimer, processor->editorTimerInterval);
+    startTimer (sphereRelayoutTimer, firstRelayoutMilliseconds);
+
+    // The about window and the notification window are added here as hidden
+    // children covering the window.
+
+    setLookAndFeel (processor->lookAndFeel.get());
+}
+
+ZerfalSpheresPluginWindow::~ZerfalSpheresPluginWindow()
+{
+    // Stops the render thread before any member goes, so it never composites
+    // a half-destroyed window.
+    openGLContext.detach();
+
+    setLookAndFeel (nullptr);
+    linksMenu.setLookAndFeel (nullptr);
+    optionsMenu.setLookAndFeel (nullptr);
+    juce::PopupMenu::dismissAllActiveMenus();
+}
+
+void ZerfalSpheresPluginWindow::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (fillColour));
+}
+
+void ZerfalSpheresPluginWindow::loadWindowImages()
+{
+    for (size_t index = 0; index < topBarImages.size(); ++index)
+        topBarImages[index] = decode (topBarImageData[index]);
+
+    sphereBackdropImage = decode (sphereBackdropImageData);
+
+    for (size_t index = 0; index < parameterButtonImages.size(); ++index)
+        parameterButtonImages[index] = decode (parameterButtonImageData[index]);
+}
+
+void ZerfalSpheresPluginWindow::addActionButton (wendle::WendleButton& button,
+                                                 TopBarButton pair,
+                                                 int x,
+                                                 int y,
+                                                 const juce::String& title)
+{
+    // Added first: the scale places the lock indicator in the parent.
+    addAndMakeVisible (button);
+    button.setupActionButton (topBarImages[(size_t) (2 * pair + 1)], topBarImages[(size_t) (2 * pair)], x, y, this);
+    button.setScaleFactor (buttonImageScale);
+    button.setTitle (title);
+}
+
+void ZerfalSpheresPluginWindow::buildTopBar()
+{
+    knobs.clear();
+    parameterButtons.clear();
+
+    backgroundImage.setImage (processor->sharedData->images[SharedData::backgroundSlot]);
+    backgroundImage.setBounds (0, 0, windowWidth, windowHeight);
+    backgroundImage.setInterceptsMouseClicks (false, false);
+    addAndMakeVisible (backgroundImage);
+
+    logo = juce::Drawable::createFromImageData (ZerfalResources::Logo_svg, (size_t) ZerfalResources::Logo_svgSize);
+
+    if (logo != nullptr)
+    {
+        logo->setTransformToFit ({ 5.0f, 5.0f, 35.0f, 35.0f }, juce::RectanglePlacement::centred);
+        logo->replaceColour (juce::Colours::black, juce::Colour (lightGrey));
+        addAndMakeVisible (*logo);
+    }
+
+    // The look-and-feel gives this name the bold product type.
+    nameLabel.setName ("pluginName");
+    nameLabel.setBounds (39, -1, 150, 46);
+    nameLabel.setJustificationType (juce::Justification::left);
+    nameLabel.setInterceptsMouseClicks (false, false);
+    nameLabel.setText ("SPHERES", juce::dontSendNotification);
+    nameLabel.setColour (juce::Label::textColourId, juce::Colour (lightGrey));
+    addAndMakeVisible (nameLabel);
+
+    // A transparent click area over the logo and the name.
+    linksButton.setBounds (0, 0, nameLabel.getWidth() + 35, 46);
+    linksButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    linksButton.onClick = [this]
+    { showLinksMenu(); };
+    addAndMakeVisible (linksButton);
+
+    styleTopBarFrame (presetFrame, { 139, 9, 238, 29 });
+    addAndMakeVisible (presetFrame);
+
+    addActionButton (prevPresetButton, prevPresetPair, 141, 10, "Prev Preset");
+    prevPresetButton.onClick = [this]
+    { presetCommands.onPrevPresetClicked(); };
+
+    addActionButton (nextPresetButton, nextPresetPair, 141, 24, "Next Preset");
+    nextPresetButton.onClick = [this]
+    { presetCommands.onNextPresetClicked(); };
+
+    presetBox.setBounds (nextPresetButton.getRight(), 10, 118, 25);
+    presetBox.addChangeListener (this);
+    presetBox.selectPreset (processor->currentPresetPath, false);
+    presetBox.setTitle ("Preset Box");
+    presetBox.setMenuLookAndFeel (processor->lookAndFeel.get());
+    addAndMakeVisible (presetBox);
+
+    addActionButton (savePresetButton, savePresetPair, presetBox.getRight() + 1, 10, "Save Preset");
+    savePresetButton.onClick = [this]
+    { presetCommands.savePresetDialog(); };
+
+    addActionButton (deletePresetButton, deletePresetPair, presetBox.getRight() + 33, 10, "Delete Preset");
+    deletePresetButton.onClick = [this]
+    { presetCommands.onDeletePresetClicked(); };
+
+    // Its click runs the randomizer, which comes with the main panel's knobs.
+    addActionButton (randomizerButton, randomizerPair, presetBox.getRight() + 65, 10, "Randomizer");
+
+    styleTopBarFrame (buttonFrame, { 379, 9, 92, 29 });
+    addAndMakeVisible (buttonFrame);
+
+    // Its click shows the notification window, which also sets the badge
+    // (placed here at x + 12, y - 3) and anchors itself at x + 19, y + 3.
+    addActionButton (notificationsButton, notificationsPair, 384, 13, "Notifications");
+    notificationsButton.setClickingTogglesState (true);
+
+    // Its click shows the options menu.
+    addActionButton (optionsButton, optionsPair, 414, 13, "Options");
+
+    // Bypass never shows a lock and always counts as locked, so preset loads
+    // and the randomizer leave it alone.
+    parameterButtons.add (&bypassButton);
+    addAndMakeVisible (bypassButton);
+    bypassButton.setupParameterToggle (processor->bypass,
+                                       topBarImages[(size_t) (2 * bypassPair + 1)],
+                                       topBarImages[(size_t) (2 * bypassPair)],
+                                       444,
+                                       13);
+    bypassButton.addListeners (this, nullptr);
+    bypassButton.lockable = false;
+    bypassButton.locked = true;
+    bypassButton.lockIcon.setVisible (false);
+    bypassButton.setScaleFactor (buttonImageScale);
+    bypassButton.setTitle ("Bypass");
+
+    fillLinksMenu (linksMenu);
+}
+
+void ZerfalSpheresPluginWindow::showLinksMenu()
+{
+    ::showLinksMenu (linksMenu, linksButton);
+}
+
+void ZerfalSpheresPluginWindow::applyImageSettings()
+{
+    loadingOverlay.setVisible (true);
+    loadingOverlay.startTimer (overlayTickMilliseconds);
+
+    processor->sharedData->setBrightnessContrast (processor->brightness,
+                                                  processor->contrast,
+                                                  *this,
+                                                  [this]
+                                                  { onImageSettingsApplied(); });
+}
+
+void ZerfalSpheresPluginWindow::onImageSettingsApplied()
+{
+    buildTopBar();
+    // buildMainPanel joins here.
+
+    loadingOverlay.stopTimer();
+    loadingOverlay.setVisible (false);
+}
+
+void ZerfalSpheresPluginWindow::timerCallback (int timerID)
+{
+    if (timerID == refreshTimer)
+    {
+        // Without notification, so a refresh never writes a parameter back.
+        // The knobs, the sphere display and the Notifications button's state
+        // follow here as they arrive.
+        syncSwitchesFromParameters();
+    }
+    else if (timerID == sphereRelayoutTimer)
+    {
+        // The forced relayout of the sphere display runs here.
+        stopTimer (sphereRelayoutTimer);
+    }
+}
+
+void ZerfalSpheresPluginWindow::syncSwitchesFromParameters()
+{
+    for (auto* button : parameterButtons)
+        button->syncFromParameter();
+}
+
+void ZerfalSpheresPluginWindow::buttonClicked (juce::Button* button)
+{
+    auto* switchButton = dynamic_cast<wendle::WendleButton*> (button);
+
+    if (switchButton == nullptr || switchButton->parameter == nullptr)
+        return;
+
+    auto& parameter = *switchButton->parameter;
+    parameter.beginChangeGesture();
+    parameter.setValueNotifyingHost (switchButton->getToggleState() ? 1.0f : 0.0f);
+    parameter.endChangeGesture();
+}
+
+void ZerfalSpheresPluginWindow::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source != &presetBox)
+        return;
+
+    processor->loadPresetFile (presetBox.getCurrentFile());
+    syncSwitchesFromParameters();
+}
+
+void ZerfalSpheresPluginWindow::actionListenerCallback (const juce::String& message)
+{
+    if (message == wendle::ControlMessage::lockParameterUpdate)
+    {
+        updateLockedParameterList();
+    }
+    else if (message == wendle::ControlMessage::lockParameterAll)
+    {
+        setAllSwitchesLocked (true);
+        updateLockedParameterList();
+    }
+    else if (message == wendle::ControlMessage::unlockParameterAll)
+    {
+        setAllSwitchesLocked (false);
+        updateLockedParameterList();
+    }
+}
+
+void ZerfalSpheresPluginWindow::setAllSwitchesLocked (bool shouldBeLocked)
+{
+    // A switch that is not lockable (Bypass) stays locked either way.
+    for (auto* button : parameterButtons)
+        button->setLocked (shouldBeLocked);
+}
+
+void ZerfalSpheresPluginWindow::updateLockedParameterList()
+{
+    processor->lockedParameterNames.clear();
+
+    // The locked knobs' names come first, once the main panel has knobs.
+
+    for (auto* button : parameterButtons)
+        if (button->parameter != nullptr && button->locked)
+            processor->lockedParameterNames.add (button->parameter->getName (nameCharactersLimit));
+
+    processor->lockedParameterList = processor->lockedParameterNames.joinIntoString ("|");
+}

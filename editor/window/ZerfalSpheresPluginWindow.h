@@ -1,0 +1,157 @@
+#pragma once
+
+#include "editor/components/FramedBoxes.h"
+#include "editor/components/LoadingOverlay.h"
+#include "editor/controls/WendleButton.h"
+#include "editor/presets/ComboboxSubmenu.h"
+#include "editor/presets/PresetCommands.h"
+#include "engine/settings/SettingsStore.h"
+
+#include <juce_opengl/juce_opengl.h>
+
+#include <array>
+
+class ZerfalSpheresEditor;
+class ZerfalSpheresProcessor;
+
+namespace wendle
+{
+class WendleKnob;
+}
+
+/** The whole user interface: a 480 x 460 component that the editor scales as
+    a unit. It owns every control, builds the top bar (background, logo, name,
+    preset controls and the small buttons at the right) and builds it again
+    after a brightness or contrast change has rebuilt the shared images.
+
+    The window reads and writes the processor's fields directly, on the
+    message thread; nothing is pushed from the processor. */
+class ZerfalSpheresPluginWindow : public juce::Component,
+                                  public juce::MultiTimer,
+                                  public juce::Button::Listener,
+                                  public juce::ChangeListener,
+                                  public juce::ActionListener,
+                                  public juce::OpenGLRenderer
+{
+public:
+    ZerfalSpheresPluginWindow (ZerfalSpheresProcessor& processorToShow, ZerfalSpheresEditor& owningEditor);
+    ~ZerfalSpheresPluginWindow() override;
+
+    void paint (juce::Graphics& g) override;
+
+    /** Timer 0 refreshes the controls from the parameters; timer 1 is the
+        one-shot relayout of the sphere display. */
+    void timerCallback (int timerID) override;
+
+    /** A parameter switch writes its parameter in one gesture; the action
+        buttons do their work in onClick. */
+    void buttonClicked (juce::Button* button) override;
+    void buttonStateChanged (juce::Button*) override {}
+
+    /** A preset chosen in the preset box is loaded at once. */
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    /** The lock messages of the controls' context menus. */
+    void actionListenerCallback (const juce::String& message) override;
+
+    // The context only composites the components; it has no drawing of its own.
+    void newOpenGLContextCreated() override {}
+    void renderOpenGL() override {}
+    void openGLContextClosing() override {}
+
+    /** Decodes the window's own button and backdrop images. */
+    void loadWindowImages();
+
+    /** Lays out the top bar; also run again after an image settings change. */
+    void buildTopBar();
+
+    /** Starts rebuilding the shared images with the processor's brightness and contrast. */
+    void applyImageSettings();
+
+    /** The end of that rebuild: runs on the image store's thread, which holds
+        the message-manager lock for it, and only while this window exists. */
+    void onImageSettingsApplied();
+
+    /** Rebuilds the processor's locked-parameter list from the controls' lock flags. */
+    void updateLockedParameterList();
+
+    void showLinksMenu();
+
+    static constexpr int windowWidth = 480;
+    static constexpr int windowHeight = 460;
+    static constexpr juce::uint32 fillColour = 0xff2c2c2d;
+
+    enum TimerId
+    {
+        refreshTimer = 0,
+        sphereRelayoutTimer = 1
+    };
+
+    /** The pressed/normal pairs in topBarImages: the pressed image at 2 * i, the normal one at 2 * i + 1. */
+    enum TopBarButton
+    {
+        prevPresetPair = 0,
+        nextPresetPair,
+        savePresetPair,
+        deletePresetPair,
+        randomizerPair,
+        notificationsPair,
+        optionsPair,
+        bypassPair,
+        numTopBarPairs
+    };
+
+    /** The pressed/normal pairs in parameterButtonImages. */
+    enum ParameterButton
+    {
+        delaySyncPair = 0,
+        delayEnablePair,
+        delayStereoPair,
+        numParameterButtonPairs
+    };
+
+    juce::OpenGLContext openGLContext;
+    wendle::LoadingOverlay loadingOverlay;
+    // aboutWindow and notificationWindow join here: hidden children covering the window.
+    juce::ImageComponent backgroundImage;
+    std::array<juce::Image, 2 * numTopBarPairs> topBarImages;
+    juce::Label nameLabel;
+    std::unique_ptr<juce::Drawable> logo;
+    wendle::WendleButton linksButton;
+    wendle::WendleTopBox presetFrame;
+    wendle::WendleTopBox buttonFrame;
+    // notificationBadge joins here, above the Notifications button.
+    wendle::ComboboxSubmenu presetBox;
+    wendle::WendleButton prevPresetButton;
+    wendle::WendleButton nextPresetButton;
+    wendle::WendleButton savePresetButton;
+    wendle::WendleButton deletePresetButton;
+    wendle::WendleButton randomizerButton;
+    wendle::WendleButton notificationsButton;
+    wendle::WendleButton optionsButton;
+    wendle::WendleButton bypassButton;
+    juce::PopupMenu linksMenu;
+    juce::PopupMenu optionsMenu;
+    /** The main panel's knobs, in panel order; not owned. */
+    juce::Array<wendle::WendleKnob*> knobs;
+    // The main panel's knobs and connector links join here.
+    std::array<juce::Image, 2 * numParameterButtonPairs> parameterButtonImages;
+    /** Bypass first, then the main panel's switches; not owned. */
+    juce::Array<wendle::WendleButton*> parameterButtons;
+    // The main panel's switches, labels, frames and sphere display join here.
+    juce::Image sphereBackdropImage;
+    juce::TooltipWindow tooltipWindow;
+    SettingsStore windowSettings;
+    juce::Random random;
+    ZerfalSpheresProcessor* processor;
+    ZerfalSpheresEditor* editor;
+    /** The preset buttons' handlers; holds the save dialog's file chooser. */
+    PresetCommands presetCommands;
+
+private:
+    void addActionButton (wendle::WendleButton& button, TopBarButton pair, int x, int y, const juce::String& title);
+    void syncSwitchesFromParameters();
+    void setAllSwitchesLocked (bool shouldBeLocked);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZerfalSpheresPluginWindow)
+};
