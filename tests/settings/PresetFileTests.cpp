@@ -143,6 +143,27 @@ TEST_F (PresetFileTest, SaveThatCannotWriteReturnsTheFixedMessage)
     EXPECT_EQ (readBytes (targets[1].getChildFile ("inside")), "a folder with content");
 }
 
+TEST_F (PresetFileTest, FailedWriteOverAnEarlierPresetIsReportedAsAFailure)
+{
+    // A name this long leaves no room for the temporary file written beside it,
+    // so the write fails while the earlier preset stays in place and would
+    // still pass the check of the written file.
+    ZerfalSpheresProcessor processor;
+    const auto file = folder.getChildFile (juce::String::repeatedString ("p", 246) + ".vsp");
+    const auto earlier = makePresetText ("ZerfalSpheres_SETTINGS", "Mix=\"0.25\"");
+    {
+        juce::FileOutputStream stream (file);
+        ASSERT_TRUE (stream.openedOk());
+        stream.write (earlier.data(), earlier.size());
+    }
+
+    const auto result = processor.savePresetFile (file);
+
+    EXPECT_TRUE (result.failed());
+    EXPECT_EQ (result.getErrorMessage(), "The preset was not saved");
+    EXPECT_EQ (readBytes (file), earlier);
+}
+
 TEST_F (PresetFileTest, LockedParametersAndBypassKeepTheirValuesOnLoad)
 {
     ZerfalSpheresProcessor source;
