@@ -425,6 +425,60 @@ float drawIcons (juce::Graphics& g, const Fonts& fonts, float x, float y)
     drawNote (g, fonts, "lock_indicator 64x64, and at 13 px", { cx, y + 152.0f, cell, 36.0f });
     return y + 200.0f;
 }
+
+float drawDetails (juce::Graphics& g, const Fonts& fonts, float x, float y)
+{
+    drawTitle (g, fonts, "Details, magnified: pixel edges of frames and the padlock as the window shows it", x, y);
+    y += 36.0f;
+
+    juce::Graphics::ScopedSaveState state (g);
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+
+    struct Detail
+    {
+        const char* name;
+        int frame;
+        juce::Colour ground;
+        float zoom;
+    };
+
+    const Detail details[] = {
+        { "knob_large_png", 128, juce::Colour (0xff323334), 3.0f },
+        { "knob_medium_png", 64, juce::Colour (0xff323334), 4.0f },
+        { "knob_small_png", 100, headerBarColour, 8.0f },
+        { "knob_spheres_png", 9, juce::Colour (0xff1d1f20), 3.0f },
+    };
+
+    auto cx = x;
+
+    for (const auto& detail : details)
+    {
+        const auto strip = image (detail.name);
+        const auto size = (float) strip.getWidth() * detail.zoom;
+        const auto area = juce::Rectangle<float> (cx, y, size, size);
+        g.setColour (detail.ground);
+        g.fillRect (area);
+        drawFrame (g, strip, detail.frame, area);
+        drawNote (g, fonts, juce::String (detail.name) + " frame " + juce::String (detail.frame), { cx, y + size + 4.0f, size, 18.0f });
+        cx += size + 24.0f;
+    }
+
+    const auto padlock = image ("lock_indicator_png");
+    const auto small = juce::Image (juce::Image::ARGB, 13, 13, true);
+    {
+        juce::Graphics tiny (small);
+        tiny.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+        tiny.drawImage (padlock, juce::Rectangle<float> (13.0f, 13.0f));
+    }
+    const auto area = juce::Rectangle<float> (cx, y, 13.0f * 12.0f, 13.0f * 12.0f);
+    g.setColour (juce::Colour (0xff323334));
+    g.fillRect (area);
+    g.setOpacity (1.0f);
+    g.drawImage (small, area);
+    drawNote (g, fonts, "lock_indicator at 13 px", { cx, area.getBottom() + 4.0f, area.getWidth(), 18.0f });
+
+    return y + 132.0f * 3.0f + 40.0f;
+}
 } // namespace
 
 int main (int argc, char* argv[])
@@ -438,7 +492,7 @@ int main (int argc, char* argv[])
     const juce::ScopedJuceInitialiser_GUI juce;
     const Fonts fonts;
 
-    juce::Image sheet (juce::Image::RGB, 1960, 3200, true);
+    juce::Image sheet (juce::Image::RGB, 1960, 3600, true);
     float bottom = 0.0f;
 
     {
@@ -458,7 +512,8 @@ int main (int argc, char* argv[])
 
         auto y = drawKnobStrips (g, fonts, 40.0f, 1010.0f);
         y = drawButtonPairs (g, fonts, 40.0f, y + 10.0f);
-        bottom = drawIcons (g, fonts, 40.0f, y + 10.0f);
+        y = drawIcons (g, fonts, 40.0f, y + 10.0f);
+        bottom = drawDetails (g, fonts, 40.0f, y + 10.0f);
     }
 
     const auto used = sheet.getClippedImage ({ 0, 0, sheet.getWidth(), juce::jmin (sheet.getHeight(), (int) bottom + 20) });

@@ -19,6 +19,30 @@ namespace
         path.addEllipse (cx - radius, cy - radius, 2.0f * radius, 2.0f * radius);
     }
 
+    // An arc continuing the current sub-path, as cubic curves of at most a
+    // quarter turn each (JUCE's own arcs are many short lines, which makes
+    // long SVG text). Angles run clockwise from twelve o'clock.
+    void arcTo (juce::Path& path, float cx, float cy, float radius, float fromAngle, float toAngle)
+    {
+        const juce::Point<float> centre (cx, cy);
+        const auto segments = juce::jmax (1, (int) std::ceil (std::abs (toAngle - fromAngle) / (0.5f * pi)));
+        const auto step = (toAngle - fromAngle) / (float) segments;
+        const auto handle = radius * 4.0f / 3.0f * std::tan (step / 4.0f);
+        const auto start = pointOnCircle (centre, radius, fromAngle);
+
+        if (path.getCurrentPosition().getDistanceFrom (start) > 0.01f)
+            path.lineTo (start);
+
+        for (int i = 0; i < segments; ++i)
+        {
+            const auto a0 = fromAngle + step * (float) i, a1 = a0 + step;
+            const auto p0 = pointOnCircle (centre, radius, a0), p3 = pointOnCircle (centre, radius, a1);
+            const auto tangent0 = juce::Point<float> (std::cos (a0), std::sin (a0));
+            const auto tangent1 = juce::Point<float> (std::cos (a1), std::sin (a1));
+            path.cubicTo (p0 + tangent0 * handle, p3 - tangent1 * handle, p3);
+        }
+    }
+
     // A toothed wheel with a round hole; the teeth are trapezoids between
     // the root circle and the tip circle.
     juce::Path gearWheel (float cx, float cy, float tipRadius, float rootRadius, int teeth, float holeRadius, float phase)
@@ -32,8 +56,6 @@ namespace
         {
             const auto a = phase + (float) i * pitch;
             const auto riseStart = pointOnCircle (centre, rootRadius, a - rootHalf);
-            const auto tipStart = pointOnCircle (centre, tipRadius, a - tipHalf);
-            const auto tipEnd = pointOnCircle (centre, tipRadius, a + tipHalf);
             const auto fallEnd = pointOnCircle (centre, rootRadius, a + rootHalf);
 
             if (i == 0)
@@ -41,11 +63,9 @@ namespace
             else
                 path.lineTo (riseStart);
 
-            path.lineTo (tipStart);
-            path.addCentredArc (cx, cy, tipRadius, tipRadius, 0.0f, a - tipHalf, a + tipHalf);
-            path.lineTo (tipEnd);
+            arcTo (path, cx, cy, tipRadius, a - tipHalf, a + tipHalf);
             path.lineTo (fallEnd);
-            path.addCentredArc (cx, cy, rootRadius, rootRadius, 0.0f, a + rootHalf, a + pitch - rootHalf);
+            arcTo (path, cx, cy, rootRadius, a + rootHalf, a + pitch - rootHalf);
         }
 
         path.closeSubPath();
@@ -61,9 +81,9 @@ namespace
 
         path.startNewSubPath (cx + slotHalfWidth, headY + meet);
         path.lineTo (cx + slotHalfWidth, footY);
-        path.addCentredArc (cx, footY, slotHalfWidth, slotHalfWidth, 0.0f, 0.5f * pi, 1.5f * pi);
+        arcTo (path, cx, footY, slotHalfWidth, 0.5f * pi, 1.5f * pi);
         path.lineTo (cx - slotHalfWidth, headY + meet);
-        path.addCentredArc (cx, headY, headRadius, headRadius, 0.0f, pi + meetAngle, 3.0f * pi - meetAngle);
+        arcTo (path, cx, headY, headRadius, pi + meetAngle, 3.0f * pi - meetAngle);
         path.closeSubPath();
     }
 
@@ -74,11 +94,11 @@ namespace
         const auto innerRadius = outerRadius - thickness;
         path.startNewSubPath (cx - outerRadius, legBottomLeft);
         path.lineTo (cx - outerRadius, archY);
-        path.addCentredArc (cx, archY, outerRadius, outerRadius, 0.0f, -0.5f * pi, 0.5f * pi);
+        arcTo (path, cx, archY, outerRadius, -0.5f * pi, 0.5f * pi);
         path.lineTo (cx + outerRadius, legBottomRight);
         path.lineTo (cx + innerRadius, legBottomRight);
         path.lineTo (cx + innerRadius, archY);
-        path.addCentredArc (cx, archY, innerRadius, innerRadius, 0.0f, 0.5f * pi, -0.5f * pi);
+        arcTo (path, cx, archY, innerRadius, 0.5f * pi, -0.5f * pi);
         path.lineTo (cx - innerRadius, legBottomLeft);
         path.closeSubPath();
     }
@@ -109,7 +129,7 @@ PadlockParts padlockParts (bool open)
     addKeyhole (parts.keyhole, 224.0f, 348.0f, 46.0f, 20.0f, 424.0f);
 
     if (open)
-        addShackle (parts.shackle, 224.0f, 150.0f, 146.0f, 60.0f, 190.0f, padlockBodyTop);
+        addShackle (parts.shackle, 224.0f, 146.0f, 146.0f, 60.0f, 164.0f, padlockBodyTop);
     else
         addShackle (parts.shackle, 224.0f, 182.0f, 146.0f, 60.0f, padlockBodyTop, padlockBodyTop);
 
@@ -389,8 +409,8 @@ juce::Path notes()
 juce::Path monoRing()
 {
     juce::Path path;
-    addCircle (path, 50.0f, 50.0f, 30.0f);
-    addCircle (path, 50.0f, 50.0f, 20.0f);
+    addCircle (path, 50.0f, 50.0f, 29.0f);
+    addCircle (path, 50.0f, 50.0f, 18.0f);
     return evenOdd (path);
 }
 
