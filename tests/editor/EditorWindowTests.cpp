@@ -250,6 +250,36 @@ TEST (Editor, DoubleClickDuringAPendingSaveResetsAndSavesOnce)
     EXPECT_EQ (test::readStoredWindowSize(), 1.0);
 }
 
+TEST (Editor, ALongDragSavesWhileItLastsAndAgainAfterIt)
+{
+    EditorSession session;
+    auto& editor = *session.editor;
+
+    test::FileWriteCounter openingWrite (test::getProductSettingsFile());
+    ASSERT_TRUE (openingWrite.pumpUntilWrites (1, generousMilliseconds));
+
+    // A step every 100 ms for 2.5 s: the wait runs from the first step, so the
+    // first save falls inside the drag; the next step starts a new wait.
+    test::FileWriteCounter writes (test::getProductSettingsFile());
+    const auto dragStart = juce::Time::getMillisecondCounter();
+    juce::uint32 lastStep = dragStart;
+
+    for (int width = 490; juce::Time::getMillisecondCounter() - dragStart < 2500; width += 4)
+    {
+        editor.setSize (width, width * 460 / 480);
+        lastStep = juce::Time::getMillisecondCounter();
+        writes.pumpFor (100);
+    }
+
+    const auto finalScale = session.processor->windowSize;
+    ASSERT_TRUE (writes.pumpUntilWrites (2, generousMilliseconds));
+    writes.pumpFor (2000);
+
+    EXPECT_LT (writes.getWriteTime (0), lastStep);
+    EXPECT_GT (writes.getWriteTime (writes.getNumWrites() - 1), lastStep);
+    EXPECT_NEAR (test::readStoredWindowSize(), finalScale, 1e-12);
+}
+
 TEST (Editor, ClosingWithASavePendingDropsTheSave)
 {
     EditorSession session;
