@@ -10,6 +10,10 @@
 struct LinearSmoother
 {
     void setTarget (float newTarget) noexcept;
+
+    /** Starts a fresh full-length ramp from the current value to the target,
+        as a retarget to a new value and back would. */
+    void restartRamp() noexcept;
     float next() noexcept;
     float getCurrent() const noexcept { return current; }
     void reset (double newSampleRate, double rampSeconds) noexcept;
@@ -32,12 +36,17 @@ inline void LinearSmoother::setTarget (float newTarget) noexcept
         return;
 
     target = newTarget;
+    restartRamp();
+}
+
+inline void LinearSmoother::restartRamp() noexcept
+{
     countdown = stepsToTarget;
 
     if (stepsToTarget > 0)
-        step = (newTarget - current) / (float) stepsToTarget;
+        step = (target - current) / (float) stepsToTarget;
     else
-        current = newTarget;
+        current = target;
 }
 
 inline float LinearSmoother::next() noexcept

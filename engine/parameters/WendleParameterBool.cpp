@@ -62,7 +62,10 @@ float WendleParameterBool::getValue() const
 void WendleParameterBool::setValue (float newValue)
 {
     // Stored as given, not snapped: the audio code reads it as a gain and as a switch.
-    value.exchange (finiteOrZero (newValue));
+    const auto newStored = finiteOrZero (newValue);
+
+    if (value.exchange (newStored) != newStored)
+        changedSinceSync.store (true);
 
     if (changeCallback)
         changeCallback (getName (50), getValue());
@@ -132,6 +135,14 @@ void WendleParameterBool::applySmoothedGain (float* channel0, float* channel1, i
 
 void WendleParameterBool::syncSmoother() noexcept
 {
-    smoother.setTarget (value.load());
+    const auto changed = changedSinceSync.exchange (false);
+    const auto stored = value.load();
+
+    // Changed and back again since the last sync: each of those retargets
+    // would have restarted the ramp, so it restarts here too.
+    if (changed && ! (stored != smoother.target))
+        smoother.restartRamp();
+    else
+        smoother.setTarget (stored);
 }
 } // namespace wendle

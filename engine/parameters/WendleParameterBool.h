@@ -52,6 +52,9 @@ public:
     LinearSmoother smoother;
 
 private:
+    // Set by setValue when the stored value changes; taken by syncSmoother.
+    std::atomic<bool> changedSinceSync { false };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WendleParameterBool)
 };
 } // namespace wendle

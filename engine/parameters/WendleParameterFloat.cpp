@@ -67,7 +67,10 @@ float WendleParameterFloat::getValue() const
 
 void WendleParameterFloat::setValue (float newValue)
 {
-    value.exchange (convertFrom0to1 (finiteOrZero (newValue)));
+    const auto newStored = convertFrom0to1 (finiteOrZero (newValue));
+
+    if (value.exchange (newStored) != newStored)
+        changedSinceSync.store (true);
 
     if (changeCallback)
         changeCallback (getName (50), getValue());
@@ -138,6 +141,14 @@ void WendleParameterFloat::applySmoothedGain (float* channel0, float* channel1, 
 
 void WendleParameterFloat::syncSmoother() noexcept
 {
-    valueSmoother.setTarget (value.load());
+    const auto changed = changedSinceSync.exchange (false);
+    const auto stored = value.load();
+
+    // Changed and back again since the last sync: each of those retargets
+    // would have restarted the ramp, so it restarts here too.
+    if (changed && ! (stored != valueSmoother.target))
+        valueSmoother.restartRamp();
+    else
+        valueSmoother.setTarget (stored);
 }
 } // namespace wendle

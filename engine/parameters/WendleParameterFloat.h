@@ -67,6 +67,9 @@ public:
     LinearSmoother valueSmoother;
 
 private:
+    // Set by setValue when the stored value changes; taken by syncSmoother.
+    std::atomic<bool> changedSinceSync { false };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WendleParameterFloat)
 };
 } // namespace wendle

@@ -607,6 +607,46 @@ TEST (WendleParameterFloat, SetValueLeavesTheSmootherForTheAudioThread)
     EXPECT_EQ (parameter.valueSmoother.step, (0.25f - 1.0f) / 480.0f);
 }
 
+// Between two blocks a value may move away and come back (a knob dragged and
+// returned): every one of those retargets restarts the ramp, so the ramp
+// starts afresh from where it stands, not where the old ramp would have gone on.
+TEST (SmootherHandOver, AValueChangedAndSetBackRestartsTheRunningRamp)
+{
+    WendleParameterFloat mix ({ "Mix", 1 }, 0.0f, nullptr, Percent, { 0.0f, 1.0f });
+    WendleParameterBool send ({ "Send", 1 }, false, nullptr, switchLabels);
+    mix.valueSmoother.reset (48000.0, 0.01);
+    send.smoother.reset (48000.0, 0.01);
+
+    for (auto* smoother : { &mix.valueSmoother, &send.smoother })
+    {
+        const auto isMix = smoother == &mix.valueSmoother;
+        const auto set = [&] (float v) { isMix ? mix.setValue (v) : send.setValue (v); };
+        const auto sync = [&] { isMix ? mix.syncSmoother() : send.syncSmoother(); };
+
+        set (1.0f);
+        sync();
+
+        for (int i = 0; i < 240; ++i)
+            smoother->next();
+
+        const auto reached = smoother->getCurrent();
+        set (0.3f);
+        set (1.0f);
+        sync();
+
+        EXPECT_EQ (smoother->countdown, 480);
+        EXPECT_EQ (smoother->step, (1.0f - reached) / 480.0f);
+
+        // The same value stored again is no change: the ramp runs on.
+        for (int i = 0; i < 10; ++i)
+            smoother->next();
+
+        set (1.0f);
+        sync();
+        EXPECT_EQ (smoother->countdown, 470);
+    }
+}
+
 TEST (WendleParameterFloat, DefaultValueCanBeReplaced)
 {
     WendleParameterFloat parameter ({ "Mix", 1 }, 1.0f, nullptr, Percent, { 0.0f, 1.0f });
