@@ -222,6 +222,47 @@ TEST (HostedEditor, ClosingWithASavePendingKeepsTheScaleOnlyInTheProcessor)
     EXPECT_TRUE (session.window->waitForEditorSize (600, 575));
 }
 
+TEST (HostedEditor, AcceleratedDrawingShowsTheSameWindowAndCloses)
+{
+    test::clearSettingsBase();
+    juce::StringPairArray accelerate;
+    accelerate.set ("VS-AccelerateGUI", "1");
+    test::writeSharedSettings (accelerate);
+
+    HostedEditorSession session;
+    ASSERT_TRUE (session.isOpen());
+    ASSERT_TRUE (session.window->waitForEditorSize (480, 460));
+
+    struct Shot
+    {
+        int width;
+        int height;
+        const char* name;
+    };
+
+    for (const auto& shot : { Shot { 480, 460, "hosted-editor-opengl-scale-1.png" }, Shot { 600, 575, "hosted-editor-opengl-scale-1.25.png" } })
+    {
+        SCOPED_TRACE (shot.name);
+        session.window->requestEditorSize (shot.width, shot.height);
+        ASSERT_TRUE (session.window->waitForEditorSize (shot.width, shot.height));
+        test::pumpMessages (2 * settleMilliseconds);
+
+        const auto image = test::captureScreenArea (session.window->getEditorScreenBounds());
+        ASSERT_TRUE (image.isValid());
+        EXPECT_TRUE (test::writeArtefactPng (image, shot.name).existsAsFile());
+        EXPECT_GT (test::countDistinctColours (image), 200);
+    }
+
+    // The context covers the window, not the corner resizer beside it, which
+    // still takes its double click.
+    const auto bounds = session.window->getEditorScreenBounds();
+    ASSERT_TRUE (test::doubleClickOnScreen (bounds.getBottomRight() - juce::Point<int> (6, 6)));
+    EXPECT_TRUE (session.window->waitForEditorSize (480, 460));
+
+    session.window.reset();
+    test::pumpMessages (500);
+}
+
 TEST (HostedEditor, ScreenshotsAtScaleOneAndTwoShowThePlugInsDrawing)
 {
     test::clearSettingsBase();
