@@ -47,23 +47,41 @@ void EnvelopeFollower::setGain (double gain) noexcept
 
 void EnvelopeFollower::process (int numSamples, const float* const* channels) noexcept
 {
-    // Only the samples met while the count-down is even are used: 0, 2, 4, ...
-    // for an even block length, 1, 3, 5, ... for an odd one.
-    const auto first = numSamples & 1;
+    EnvelopeFollower* const self[] = { this };
+    processFollowersTogether (self, &channels, 1, numSamples);
+}
 
-    for (int channel = 0; channel < 2; ++channel)
+void processFollowersTogether (EnvelopeFollower* const* followers, const float* const* const* channels, int count, int numSamples) noexcept
+{
+    // One lane per follower and channel.
+    constexpr int maxLanes = 2 * maxFollowersTogether;
+    const auto lanes = 2 * count;
+    double envelope[maxLanes], attack[maxLanes], release[maxLanes];
+    const float* samples[maxLanes];
+
+    for (int lane = 0; lane < lanes; ++lane)
     {
-        const auto* samples = channels[channel];
-        auto e = envelope[channel];
-
-        for (int i = first; i < numSamples; i += 2)
-        {
-            const auto a = (double) std::abs (samples[i]);
-            e = (e - a) * (a > e ? attackCoefficient : releaseCoefficient) + a;
-        }
-
-        envelope[channel] = e;
+        const auto& follower = *followers[lane / 2];
+        envelope[lane] = follower.envelope[lane % 2];
+        attack[lane] = follower.attackCoefficient;
+        release[lane] = follower.releaseCoefficient;
+        samples[lane] = channels[lane / 2][lane % 2];
     }
+
+    // Only the samples met while the count-down from numSamples is even are
+    // used: 0, 2, 4, ... for an even block length, 1, 3, 5, ... for an odd one.
+    for (int i = numSamples & 1; i < numSamples; i += 2)
+    {
+        for (int lane = 0; lane < lanes; ++lane)
+        {
+            const auto a = (double) std::abs (samples[lane][i]);
+            const auto e = envelope[lane];
+            envelope[lane] = (e - a) * (a > e ? attack[lane] : release[lane]) + a;
+        }
+    }
+
+    for (int lane = 0; lane < lanes; ++lane)
+        followers[lane / 2]->envelope[lane % 2] = envelope[lane];
 }
 
 float EnvelopeFollower::getValue() noexcept

@@ -31,3 +31,11 @@ public:
 private:
     double coefficientFor (double& ms) const noexcept;
 };
+
+/** The most followers processFollowersTogether takes in one call. */
+constexpr int maxFollowersTogether = 10;
+
+/** Each follower's process on its own block, all in one pass: the levels are
+    exactly those of separate calls, but the independent recursions of the
+    followers and channels run side by side instead of one after another. */
+void processFollowersTogether (EnvelopeFollower* const* followers, const float* const* const* channels, int count, int numSamples) noexcept;

@@ -37,6 +37,12 @@ public:
 
     void updateCoefficients() noexcept;
 
+    /** True while a glide runs: then every frame recomputes the coefficients. */
+    bool isGliding() const noexcept
+    {
+        return cutoffSmoother.isRamping() || resonanceSmoother.isRamping() || gainSmoother.isRamping();
+    }
+
     int32_t mode = LowPass;
     float cutoff = 1000.0f;
     float q = 1.0f;
@@ -54,11 +60,23 @@ public:
     float rampSeconds = 0.01f;
 
 private:
-    bool isGliding() const noexcept
-    {
-        return cutoffSmoother.isRamping() || resonanceSmoother.isRamping() || gainSmoother.isRamping();
-    }
-
     void glideStep() noexcept;
     float filter (float x, int channel) noexcept;
+    void processSteady (float* left, float* right, int numSamples) noexcept;
 };
+
+/** The most filters processBandPassTogether takes in one call. */
+constexpr int maxFiltersTogether = 10;
+
+/** Band-passes one stereo input through several steady filters at once, each
+    into its own outputs: the samples are exactly those of each filter's own
+    process. A single filter's recursion is one long chain of dependent steps;
+    several independent chains side by side keep the processor busy.
+    Every filter must be in BandPass mode and not gliding. */
+void processBandPassTogether (StateVariableFilter* const* filters,
+                              int count,
+                              const float* left,
+                              const float* right,
+                              float* const* outLeft,
+                              float* const* outRight,
+                              int numSamples) noexcept;

@@ -29,6 +29,9 @@ public:
     /** Replaces one stereo input sample by the delayed output. */
     void processSample (float& left, float& right) noexcept;
 
+    /** processSample over a block, with a faster loop once no glide runs. */
+    void process (float* left, float* right, int numSamples) noexcept;
+
     juce::AudioBuffer<float> buffer;
     int32_t mask = ringSize - 1;
     uint32_t writePosition = (uint32_t) (ringSize - 1);
@@ -42,6 +45,9 @@ public:
     int32_t division = 0;
     double tempo = 120.001;
     double beats[DelayDivision::count];
+
+private:
+    void processSteady (float* left, float* right, int numSamples) noexcept;
 };
 
 inline void TempoDelayLine::processSample (float& left, float& right) noexcept
@@ -62,11 +68,7 @@ inline void TempoDelayLine::processSample (float& left, float& right) noexcept
         ring1[writeIndex] = juce::jlimit (-1.0f, 1.0f, ring1[writeIndex]);
     }
 
-    auto delay = delaySmoother.next();
-
-    if (delay > longestDelay)
-        delay = longestDelay;
-
+    const auto delay = std::min (delaySmoother.next(), longestDelay);
     const auto whole = (int32_t) delay;
     const auto frac = delay - (float) whole;
 

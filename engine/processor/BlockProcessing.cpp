@@ -25,6 +25,22 @@ void resetIfNotFinite (StateVariableFilter& filter, TempoDelayLine& line, Envelo
         if (! std::isfinite (level))
             level = 0.0;
 }
+// The parameter's smoothed gain on both channels. A steady gain is the same
+// product for every sample, so it goes through the vector multiply.
+template <typename Parameter>
+void applyGain (Parameter& parameter, const LinearSmoother& smoother, float* left, float* right, int numSamples) noexcept
+{
+    parameter.syncSmoother();
+
+    if (smoother.isRamping())
+    {
+        parameter.applySmoothedGain (left, right, numSamples);
+        return;
+    }
+
+    juce::FloatVectorOperations::multiply (left, smoother.getCurrent(), numSamples);
+    juce::FloatVectorOperations::multiply (right, smoother.getCurrent(), numSamples);
+}
 } // namespace
 
 float softClipCurve (float x) noexcept
@@ -173,16 +189,40 @@ void ZerfalSpheresProcessor::processSpheres (juce::AudioBuffer<float>& io, int n
     auto* const left = io.getWritePointer (0);
     auto* const right = io.getWritePointer (1);
 
-    send->applySmoothedGain (left, right, numSamples);
-    filterInput->applySmoothedGain (left, right, numSamples);
+    applyGain (*send, send->smoother, left, right, numSamples);
+    applyGain (*filterInput, filterInput->valueSmoother, left, right, numSamples);
+
+    // Steady band-pass filters run side by side, gliding ones on their own;
+    // the filters are independent, so the order changes no sample.
+    StateVariableFilter* steadyFilters[MaxSpheres];
+    float* steadyLeft[MaxSpheres];
+    float* steadyRight[MaxSpheres];
+    int steadyCount = 0;
 
     for (int i = 0; i < count; ++i)
     {
-        work[i].copyFrom (0, 0, io, 0, 0, numSamples);
-        work[i].copyFrom (1, 0, io, 1, 0, numSamples);
-        filters[i].process (work[i].getWritePointer (0), work[i].getWritePointer (1), numSamples);
-        filterOutput->applySmoothedGain (work[i].getWritePointer (0), work[i].getWritePointer (1), numSamples);
+        auto& filter = filters[i];
+
+        if (filter.mode == StateVariableFilter::BandPass && ! filter.isGliding())
+        {
+            steadyFilters[steadyCount] = &filter;
+            steadyLeft[steadyCount] = work[i].getWritePointer (0);
+            steadyRight[steadyCount] = work[i].getWritePointer (1);
+            ++steadyCount;
+        }
+        else
+        {
+            work[i].copyFrom (0, 0, io, 0, 0, numSamples);
+            work[i].copyFrom (1, 0, io, 1, 0, numSamples);
+            filter.process (work[i].getWritePointer (0), work[i].getWritePointer (1), numSamples);
+        }
     }
+
+    processBandPassTogether (steadyFilters, steadyCount, left, right, steadyLeft, steadyRight, numSamples);
+
+    // The one "Filter Output" ramp is stepped sphere after sphere.
+    for (int i = 0; i < count; ++i)
+        applyGain (*filterOutput, filterOutput->valueSmoother, work[i].getWritePointer (0), work[i].getWritePointer (1), numSamples);
 
     if (isOn (*delayEnable))
     {
@@ -195,17 +235,22 @@ void ZerfalSpheresProcessor::processSpheres (juce::AudioBuffer<float>& io, int n
         {
             auto* const sphereLeft = work[i].getWritePointer (0);
             auto* const sphereRight = work[i].getWritePointer (1);
-            auto& line = delayLines[i];
+            delayLines[i].process (sphereLeft, sphereRight, numSamples);
 
-            for (int k = 0; k < numSamples; ++k)
-                line.processSample (sphereLeft[k], sphereRight[k]);
-
-            delayOutput->applySmoothedGain (sphereLeft, sphereRight, numSamples);
+            applyGain (*delayOutput, delayOutput->valueSmoother, sphereLeft, sphereRight, numSamples);
         }
     }
 
+    EnvelopeFollower* activeFollowers[MaxSpheres];
+    const float* const* sphereOutputs[MaxSpheres];
+
     for (int i = 0; i < count; ++i)
-        followers[i].process (numSamples, work[i].getArrayOfReadPointers());
+    {
+        activeFollowers[i] = &followers[i];
+        sphereOutputs[i] = work[i].getArrayOfReadPointers();
+    }
+
+    processFollowersTogether (activeFollowers, sphereOutputs, count, numSamples);
 
     io.copyFrom (0, 0, work[0], 0, 0, numSamples);
     io.copyFrom (1, 0, work[0], 1, 0, numSamples);

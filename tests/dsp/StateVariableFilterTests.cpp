@@ -370,3 +370,77 @@ TEST (StateVariableFilter, ProcessSampleMatchesProcess)
     EXPECT_EQ (left, left2);
     EXPECT_EQ (right, right2);
 }
+
+TEST (StateVariableFilter, FiltersProcessedTogetherMatchTheirOwnProcess)
+{
+    std::mt19937 random (11);
+    std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+
+    for (int count = 1; count <= maxFiltersTogether; ++count)
+    {
+        std::vector<StateVariableFilter> together ((size_t) count), alone;
+
+        for (int i = 0; i < count; ++i)
+        {
+            auto& filter = together[(size_t) i];
+            filter.mode = StateVariableFilter::BandPass;
+            filter.prepare (48000.0);
+            filter.setCutoff (100.0f + 1500.0f * (float) i);
+            filter.setResonance (0.1f * (float) i);
+
+            // Ringing states, and the glide over.
+            std::vector<float> left (600), right (600);
+
+            for (size_t k = 0; k < left.size(); ++k)
+            {
+                left[k] = noise (random);
+                right[k] = noise (random);
+            }
+
+            filter.process (left.data(), right.data(), 600);
+            ASSERT_FALSE (filter.isGliding());
+        }
+
+        alone = together;
+
+        for (const int length : { 0, 1, 5, 256 })
+        {
+            std::vector<float> inLeft ((size_t) length), inRight ((size_t) length);
+
+            for (int k = 0; k < length; ++k)
+            {
+                inLeft[(size_t) k] = noise (random);
+                inRight[(size_t) k] = noise (random);
+            }
+
+            std::vector<std::vector<float>> outLeft ((size_t) count, std::vector<float> ((size_t) length + 1)), outRight = outLeft;
+            StateVariableFilter* filters[maxFiltersTogether];
+            float* lefts[maxFiltersTogether];
+            float* rights[maxFiltersTogether];
+
+            for (int i = 0; i < count; ++i)
+            {
+                filters[i] = &together[(size_t) i];
+                lefts[i] = outLeft[(size_t) i].data();
+                rights[i] = outRight[(size_t) i].data();
+            }
+
+            processBandPassTogether (filters, count, inLeft.data(), inRight.data(), lefts, rights, length);
+
+            for (int i = 0; i < count; ++i)
+            {
+                auto expectedLeft = inLeft, expectedRight = inRight;
+                alone[(size_t) i].process (expectedLeft.data(), expectedRight.data(), length);
+
+                for (int k = 0; k < length; ++k)
+                {
+                    ASSERT_EQ (outLeft[(size_t) i][(size_t) k], expectedLeft[(size_t) k]) << count << " filters, filter " << i << ", sample " << k;
+                    ASSERT_EQ (outRight[(size_t) i][(size_t) k], expectedRight[(size_t) k]) << count << " filters, filter " << i << ", sample " << k;
+                }
+
+                EXPECT_EQ (together[(size_t) i].s1[0], alone[(size_t) i].s1[0]);
+                EXPECT_EQ (together[(size_t) i].s2[1], alone[(size_t) i].s2[1]);
+            }
+        }
+    }
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace
@@ -276,5 +277,60 @@ TEST (TempoDelayLine, WrittenSamplesClampedOnlyWhenAsked)
         const auto [left, right] = feed (*line, 0.0f, 0.0f);
         EXPECT_EQ (left, clamp ? 1.0f : 3.0f);
         EXPECT_EQ (right, clamp ? -1.0f : -2.0f);
+    }
+}
+
+TEST (TempoDelayLine, BlockProcessMatchesSampleBySample)
+{
+    struct Case
+    {
+        const char* name;
+        float delay;
+        float newDelay;
+        float feedback;
+        bool clamp;
+    };
+
+    // A new delay target glides for 441 samples (never prepared), so the
+    // glide ends inside the blocks below and the steady loop takes over.
+    for (const auto& c : { Case { "steady", 100.25f, 100.25f, 0.5f, false },
+                           Case { "gliding into steady", 40.0f, 300.0f, 0.9f, false },
+                           Case { "below one sample", 0.5f, 0.5f, 0.7f, false },
+                           Case { "no delay", 0.0f, 0.0f, 0.3f, false },
+                           Case { "one and a half", 1.5f, 1.5f, 0.975f, true },
+                           Case { "past the ring", 3.0e6f, 3.0e6f, 0.5f, false } })
+    {
+        auto block = steadyLine (c.delay, c.feedback);
+        auto single = steadyLine (c.delay, c.feedback);
+        block->clampWritten = single->clampWritten = c.clamp;
+        block->delaySmoother.setTarget (c.newDelay);
+        single->delaySmoother.setTarget (c.newDelay);
+
+        std::mt19937 random (3);
+        std::uniform_real_distribution<float> noise (-2.0f, 2.0f);
+
+        for (const int length : { 7, 128, 333, 64, 1 })
+        {
+            std::vector<float> left ((size_t) length), right ((size_t) length);
+
+            for (int k = 0; k < length; ++k)
+            {
+                left[(size_t) k] = noise (random);
+                right[(size_t) k] = noise (random);
+            }
+
+            auto expectedLeft = left, expectedRight = right;
+            block->process (left.data(), right.data(), length);
+
+            for (int k = 0; k < length; ++k)
+                single->processSample (expectedLeft[(size_t) k], expectedRight[(size_t) k]);
+
+            ASSERT_EQ (left, expectedLeft) << c.name << " block " << length;
+            ASSERT_EQ (right, expectedRight) << c.name << " block " << length;
+        }
+
+        EXPECT_EQ (block->writePosition, single->writePosition) << c.name;
+        EXPECT_EQ (block->lastOutput[1], single->lastOutput[1]) << c.name;
+        EXPECT_FALSE (block->buffer.hasBeenCleared()) << c.name;
     }
 }
