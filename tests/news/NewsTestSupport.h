@@ -29,22 +29,8 @@ static_assert (cancelBoundMs < wendle::PluginNotifications::connectionTimeoutMs,
     out its time-out. */
 constexpr int teardownBoundMs = wendle::PluginNotifications::connectionTimeoutMs + 3000;
 
-inline std::string readBytes (const juce::File& file)
-{
-    juce::MemoryBlock block;
-    file.loadFileAsData (block);
-
-    if (block.getSize() == 0)
-        return {};
-
-    return std::string (static_cast<const char*> (block.getData()), block.getSize());
-}
-
-inline void writeBytes (const juce::File& file, const std::string& bytes)
-{
-    file.getParentDirectory().createDirectory();
-    ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size())) << file.getFullPathName();
-}
+using test::readBytes;
+using test::writeBytes;
 
 inline juce::File getCacheFile()
 {

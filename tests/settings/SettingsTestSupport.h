@@ -15,22 +15,8 @@ namespace settingsTest
 /** What JUCE's default text format puts before the root element. */
 inline const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n";
 
-inline std::string readBytes (const juce::File& file)
-{
-    juce::MemoryBlock block;
-    file.loadFileAsData (block);
-
-    if (block.getSize() == 0)
-        return {};
-
-    return std::string (static_cast<const char*> (block.getData()), block.getSize());
-}
-
-inline void writeBytes (const juce::File& file, const std::string& bytes)
-{
-    file.getParentDirectory().createDirectory();
-    ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size())) << file.getFullPathName();
-}
+using test::readBytes;
+using test::writeBytes;
 
 /** The maker's folder inside this test process's settings base. */
 inline juce::File getRoot() { return test::getSettingsBase().getChildFile ("Veltrasond"); }

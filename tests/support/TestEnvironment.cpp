@@ -28,6 +28,23 @@ namespace test
         settingsBase.createDirectory();
     }
 
+    std::string readBytes (const juce::File& file)
+    {
+        juce::MemoryBlock block;
+        file.loadFileAsData (block);
+
+        if (block.getSize() == 0)
+            return {};
+
+        return std::string (static_cast<const char*> (block.getData()), block.getSize());
+    }
+
+    void writeBytes (const juce::File& file, const std::string& bytes)
+    {
+        file.getParentDirectory().createDirectory();
+        ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size())) << file.getFullPathName();
+    }
+
     juce::File getArtefactsFolder()
     {
         juce::File folder (ZERFAL_TEST_ARTEFACTS);

@@ -8,6 +8,12 @@ namespace test
         removed at exit. */
     juce::File getSettingsBase();
 
+    /** A file's whole content as bytes (empty when missing). */
+    std::string readBytes (const juce::File& file);
+
+    /** Writes the bytes as the whole file, making its folder; fails the test when it cannot. */
+    void writeBytes (const juce::File& file, const std::string& bytes);
+
     /** Removes everything below the settings base, for a test that needs a clean machine. */
     void clearSettingsBase();
 
