@@ -8,7 +8,9 @@
 #include <juce_dsp/juce_dsp.h>
 #include <juce_events/juce_events.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <random>
 
 namespace
@@ -28,12 +30,91 @@ juce::AudioBuffer<float> makeNoise (int numSamples)
     return buffer;
 }
 
-void reportPerFrame (benchmark::State& state, int blockSize)
+void countFrames (benchmark::State& state, int blockSize)
 {
-    using benchmark::Counter;
-    state.counters["ns/frame"] = Counter ((double) blockSize * 1.0e-9, Counter::kIsIterationInvariantRate | Counter::kInvert);
-    state.counters["core%"] = Counter ((double) blockSize / (sampleRate * 100.0), Counter::kIsIterationInvariantRate | Counter::kInvert);
+    state.SetItemsProcessed (state.iterations() * blockSize);
+    state.counters["frames"] = blockSize;
 }
+
+// After the usual table: nanoseconds per stereo frame, the share of one core
+// that real time at 48 kHz costs, and the processor against the stock
+// topology with the same block size and glide state.
+class SummaryReporter final : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns (const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns (runs);
+
+        for (const auto& run : runs)
+        {
+            const auto isMedian = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+
+            if (run.error_occurred || (run.run_type == Run::RT_Aggregate && ! isMedian))
+                continue;
+
+            const auto frames = run.counters.find ("frames");
+
+            if (frames == run.counters.end())
+                continue;
+
+            const auto seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier (run.time_unit);
+            const auto key = run.run_name.function_name + "/" + run.run_name.args;
+            const auto nanosecondsPerFrame = seconds * 1.0e9 / frames->second.value;
+
+            // A median replaces the single runs of the same benchmark.
+            if (isMedian || results.count (key) == 0)
+                results[key] = nanosecondsPerFrame;
+        }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+
+        auto& out = GetOutputStream();
+        char line[256];
+        out << "\nper stereo frame at 48 kHz (core% = share of one core that real time costs)\n";
+        std::snprintf (line, sizeof (line), "%-52s %10s %8s %10s\n", "benchmark", "ns/frame", "core%", "x stock");
+        out << line;
+
+        for (const auto& [key, nanoseconds] : results)
+        {
+            // The stock topology always has ten spheres: compare like with like.
+            std::string stockRatio = "";
+            const auto block = argument (key, "block:"), gliding = argument (key, "gliding:");
+
+            if (key.rfind ("processorBlock/spheres:10/", 0) == 0)
+            {
+                const auto stock = results.find ("stockBlock/block:" + block + "/gliding:" + gliding);
+
+                if (stock != results.end())
+                {
+                    char ratio[32];
+                    std::snprintf (ratio, sizeof (ratio), "%.2f", nanoseconds / stock->second);
+                    stockRatio = ratio;
+                }
+            }
+
+            std::snprintf (line, sizeof (line), "%-52s %10.1f %8.3f %10s\n", key.c_str(), nanoseconds, nanoseconds * sampleRate * 1.0e-9 * 100.0, stockRatio.c_str());
+            out << line;
+        }
+    }
+
+private:
+    static std::string argument (const std::string& key, const std::string& name)
+    {
+        const auto start = key.find (name);
+
+        if (start == std::string::npos)
+            return {};
+
+        const auto end = key.find ('/', start);
+        return key.substr (start + name.size(), end == std::string::npos ? std::string::npos : end - start - name.size());
+    }
+
+    std::map<std::string, double> results;
+};
 
 // Arguments: sphere count, block size, gliding (0 or 1).
 void processorBlock (benchmark::State& state)
@@ -68,17 +149,18 @@ void processorBlock (benchmark::State& state)
     {
         if (gliding)
         {
-            // New cutoff and delay targets every block keep every filter and delay gliding.
+            // New cutoff and delay targets every block keep every filter and delay
+            // gliding: the synced time swaps between "1/4T" and "1/4".
             const auto swing = (count++ & 1) != 0;
             processor.filterCutoff->setValue (swing ? 0.55f : 0.45f);
-            processor.delayTime->setValue (swing ? 0.35f : 0.3f);
+            processor.delayTime->setValue (swing ? 0.45f : 0.3f);
         }
 
         runBlock();
         benchmark::DoNotOptimize (block.getReadPointer (0));
     }
 
-    reportPerFrame (state, blockSize);
+    countFrames (state, blockSize);
 }
 
 // The same topology from juce::dsp: band-pass state-variable filter into a
@@ -150,7 +232,7 @@ void stockBlock (benchmark::State& state)
         benchmark::DoNotOptimize (left);
     }
 
-    reportPerFrame (state, blockSize);
+    countFrames (state, blockSize);
 }
 
 // One sphere's building blocks over a block of 512 steady frames.
@@ -170,7 +252,7 @@ void filterBlock (benchmark::State& state)
         benchmark::DoNotOptimize (block.getReadPointer (0));
     }
 
-    reportPerFrame (state, 512);
+    countFrames (state, 512);
 }
 
 void delayBlock (benchmark::State& state)
@@ -191,7 +273,7 @@ void delayBlock (benchmark::State& state)
         benchmark::DoNotOptimize (left);
     }
 
-    reportPerFrame (state, 512);
+    countFrames (state, 512);
 }
 
 void followerBlock (benchmark::State& state)
@@ -206,7 +288,7 @@ void followerBlock (benchmark::State& state)
         benchmark::DoNotOptimize (follower.envelope[0]);
     }
 
-    reportPerFrame (state, 512);
+    countFrames (state, 512);
 }
 } // namespace
 
@@ -236,7 +318,8 @@ int main (int argc, char** argv)
     {
         const juce::ScopedJuceInitialiser_GUI juceInitialiser;
         benchmark::Initialize (&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
+        SummaryReporter reporter;
+        benchmark::RunSpecifiedBenchmarks (&reporter);
         benchmark::Shutdown();
     }
 
