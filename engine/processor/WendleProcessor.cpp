@@ -4,8 +4,8 @@
 
 namespace
 {
-    // Shown until a preset is loaded: no file has that name.
-    constexpr auto initialPresetPath = "Init";
+// Shown until a preset is loaded: no file has that name.
+constexpr auto initialPresetPath = "Init";
 } // namespace
 
 WendleProcessor::WendleProcessor()
@@ -29,5 +29,5 @@ bool WendleProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
     const auto numOutputs = layout.outputBuses.isEmpty() ? 0 : layout.getMainOutputChannels();
 
     return (numInputs == 1 && (numOutputs == 1 || numOutputs == 2))
-        || (numInputs == 2 && numOutputs == 2);
+           || (numInputs == 2 && numOutputs == 2);
 }

@@ -7,17 +7,17 @@
 
 namespace
 {
-    using wendle::ParameterUnit;
+using wendle::ParameterUnit;
 
-    // -24 dB and +24 dB as linear gains.
-    constexpr std::pair<float, float> gainRange { 0.06309600174427032f, 15.848932266235352f };
-    const juce::StringArray switchLabels { "off", "on" };
+// -24 dB and +24 dB as linear gains.
+constexpr std::pair<float, float> gainRange { 0.06309600174427032f, 15.848932266235352f };
+const juce::StringArray switchLabels { "off", "on" };
 
-    // A synced "Delay Time" text that names no division selects "1/8".
-    constexpr int unknownDivisionTextIndex = 10;
+// A synced "Delay Time" text that names no division selects "1/8".
+constexpr int unknownDivisionTextIndex = 10;
 
-    // VST3 hosts list the one program by name and the conformance rules want a non-empty one.
-    constexpr auto programName = "Default";
+// VST3 hosts list the one program by name and the conformance rules want a non-empty one.
+constexpr auto programName = "Default";
 } // namespace
 
 ZerfalSpheresProcessor::ZerfalSpheresProcessor()
@@ -44,15 +44,18 @@ ZerfalSpheresProcessor::~ZerfalSpheresProcessor() = default;
 
 void ZerfalSpheresProcessor::createParameters()
 {
-    const auto callback = [this] (const juce::String& name, float normalisedValue) { onParameterChanged (name, normalisedValue); };
+    const auto callback = [this] (const juce::String& name, float normalisedValue)
+    { onParameterChanged (name, normalisedValue); };
 
-    const auto makeFloat = [&] (const char* name, float defaultValue, int unit, std::pair<float, float> minMax = { 0.0f, 1.0f }) {
+    const auto makeFloat = [&] (const char* name, float defaultValue, int unit, std::pair<float, float> minMax = { 0.0f, 1.0f })
+    {
         auto* parameter = new wendle::WendleParameterFloat ({ name, 1 }, defaultValue, callback, unit, minMax);
         addParameter (parameter);
         return parameter;
     };
 
-    const auto makeSwitch = [&] (const char* name, bool defaultValue) {
+    const auto makeSwitch = [&] (const char* name, bool defaultValue)
+    {
         auto* parameter = new wendle::WendleParameterBool ({ name, 1 }, defaultValue, callback, switchLabels);
         addParameter (parameter);
         return parameter;
@@ -73,12 +76,15 @@ void ZerfalSpheresProcessor::createParameters()
     filterInput = makeFloat ("Filter Input", 0.5f, ParameterUnit::Decibels, gainRange);
     filterOutput = makeFloat ("Filter Output", 0.5f, ParameterUnit::Decibels, gainRange);
 
-    delayTime = new wendle::WendleParameterFloat ({ "Delay Time", 1 },
-                                                  0.5f,
-                                                  juce::NormalisableRange<float> (0.0f, 1.0f),
-                                                  [this] (float, float normalised, int) { return delayTimeToText (normalised); },
-                                                  [this] (const juce::String& text) { return delayTimeFromText (text); },
-                                                  callback);
+    delayTime = new wendle::WendleParameterFloat (
+        { "Delay Time", 1 },
+        0.5f,
+        juce::NormalisableRange<float> (0.0f, 1.0f),
+        [this] (float, float normalised, int)
+        { return delayTimeToText (normalised); },
+        [this] (const juce::String& text)
+        { return delayTimeFromText (text); },
+        callback);
     addParameter (delayTime);
 
     delayTimeSpread = makeFloat ("Delay Time Spread", 0.5f, ParameterUnit::BipolarPercent);

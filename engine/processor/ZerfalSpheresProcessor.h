@@ -13,7 +13,7 @@ class SharedData;
 
 namespace wendle
 {
-    class WendleLookAndFeel;
+class WendleLookAndFeel;
 }
 
 /** The size of every per-sphere array; the "Spheres" parameter selects how many are active. */

@@ -620,8 +620,10 @@ TEST (SmootherHandOver, AValueChangedAndSetBackRestartsTheRunningRamp)
     for (auto* smoother : { &mix.valueSmoother, &send.smoother })
     {
         const auto isMix = smoother == &mix.valueSmoother;
-        const auto set = [&] (float v) { isMix ? mix.setValue (v) : send.setValue (v); };
-        const auto sync = [&] { isMix ? mix.syncSmoother() : send.syncSmoother(); };
+        const auto set = [&] (float v)
+        { isMix ? mix.setValue (v) : send.setValue (v); };
+        const auto sync = [&]
+        { isMix ? mix.syncSmoother() : send.syncSmoother(); };
 
         set (1.0f);
         sync();

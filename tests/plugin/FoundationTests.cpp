@@ -8,39 +8,39 @@
 
 namespace
 {
-    struct ExpectedParameter
-    {
-        const char* name;
-        const char* id;
-        float defaultValue;
-        int numSteps;
-        const char* defaultText;
-    };
+struct ExpectedParameter
+{
+    const char* name;
+    const char* id;
+    float defaultValue;
+    int numSteps;
+    const char* defaultText;
+};
 
-    constexpr int continuous = 0x7fffffff;
+constexpr int continuous = 0x7fffffff;
 
-    const ExpectedParameter parameterTable[] = {
-        { "Spheres", "Spheres", 4.0f / 9.0f, 10, "5" },
-        { "Filter Cutoff", "FilterCutoff", 0.5f, continuous, "316Hz" },
-        { "Filter Cutoff Spread", "FilterCutoffSpread", 0.5f, continuous, "50%" },
-        { "Filter Q", "FilterQ", 0.5f, continuous, "50%" },
-        { "Filter Q Spread", "FilterQSpread", 0.5f, continuous, "off" },
-        { "Filter Input", "FilterInput", 0.5f, continuous, "0.0 dB" },
-        { "Filter Output", "FilterOutput", 0.5f, continuous, "0.0 dB" },
-        { "Delay Time", "DelayTime", 0.5f, continuous, "1/4" },
-        { "Delay Time Spread", "DelayTimeSpread", 0.5f, continuous, "off" },
-        { "Delay Feedback", "DelayFeedback", 0.5f, continuous, "50%" },
-        { "Delay Feedback Spread", "DelayFeedbackSpread", 0.5f, continuous, "off" },
-        { "Delay Sync", "DelaySync", 1.0f, 2, "on" },
-        { "Delay Stereo", "DelayStereo", 0.0f, 2, "off" },
-        { "Delay Output", "DelayOutput", 0.5f, continuous, "0.0 dB" },
-        { "Delay Enable", "DelayEnable", 1.0f, 2, "on" },
-        { "Send", "Send", 1.0f, 2, "on" },
-        { "Mix", "Mix", 1.0f, continuous, "100%" },
-        { "Bypass", "Bypass", 1.0f, 2, "on" },
-    };
+const ExpectedParameter parameterTable[] = {
+    { "Spheres", "Spheres", 4.0f / 9.0f, 10, "5" },
+    { "Filter Cutoff", "FilterCutoff", 0.5f, continuous, "316Hz" },
+    { "Filter Cutoff Spread", "FilterCutoffSpread", 0.5f, continuous, "50%" },
+    { "Filter Q", "FilterQ", 0.5f, continuous, "50%" },
+    { "Filter Q Spread", "FilterQSpread", 0.5f, continuous, "off" },
+    { "Filter Input", "FilterInput", 0.5f, continuous, "0.0 dB" },
+    { "Filter Output", "FilterOutput", 0.5f, continuous, "0.0 dB" },
+    { "Delay Time", "DelayTime", 0.5f, continuous, "1/4" },
+    { "Delay Time Spread", "DelayTimeSpread", 0.5f, continuous, "off" },
+    { "Delay Feedback", "DelayFeedback", 0.5f, continuous, "50%" },
+    { "Delay Feedback Spread", "DelayFeedbackSpread", 0.5f, continuous, "off" },
+    { "Delay Sync", "DelaySync", 1.0f, 2, "on" },
+    { "Delay Stereo", "DelayStereo", 0.0f, 2, "off" },
+    { "Delay Output", "DelayOutput", 0.5f, continuous, "0.0 dB" },
+    { "Delay Enable", "DelayEnable", 1.0f, 2, "on" },
+    { "Send", "Send", 1.0f, 2, "on" },
+    { "Mix", "Mix", 1.0f, continuous, "100%" },
+    { "Bypass", "Bypass", 1.0f, 2, "on" },
+};
 
-    constexpr int numOwnParameters = (int) std::size (parameterTable);
+constexpr int numOwnParameters = (int) std::size (parameterTable);
 } // namespace
 
 TEST (HostedPlugin, IdentifiesItselfAsTheProduct)

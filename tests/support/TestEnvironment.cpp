@@ -5,105 +5,107 @@
 
 namespace juce
 {
-    // JUCE's own Linux message pump (juce_linux_Messaging.cpp). With modal loops
-    // off there is no runDispatchLoopUntil, so the tests drive the queue with it.
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+// JUCE's own Linux message pump (juce_linux_Messaging.cpp). With modal loops
+// off there is no runDispatchLoopUntil, so the tests drive the queue with it.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 } // namespace juce
 
 namespace test
 {
-    namespace
+namespace
+{
+    juce::File settingsBase;
+} // namespace
+
+// In XErrors.cpp, away from the X headers' macros.
+void prepareXThreadsAndErrors();
+
+juce::File getSettingsBase() { return settingsBase; }
+
+void clearSettingsBase()
+{
+    settingsBase.deleteRecursively();
+    settingsBase.createDirectory();
+}
+
+std::string readBytes (const juce::File& file)
+{
+    juce::MemoryBlock block;
+    file.loadFileAsData (block);
+
+    if (block.getSize() == 0)
+        return {};
+
+    return std::string (static_cast<const char*> (block.getData()), block.getSize());
+}
+
+void writeBytes (const juce::File& file, const std::string& bytes)
+{
+    file.getParentDirectory().createDirectory();
+    ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size())) << file.getFullPathName();
+}
+
+juce::File getArtefactsFolder()
+{
+    juce::File folder (ZERFAL_TEST_ARTEFACTS);
+    folder.createDirectory();
+    return folder;
+}
+
+juce::File getPluginBundle()
+{
+    return juce::File (ZERFAL_VST3_BUNDLE);
+}
+
+bool pumpMessagesUntil (std::function<bool()> condition, int timeoutMilliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
+
+    while (! condition())
     {
-        juce::File settingsBase;
-    } // namespace
+        if (juce::Time::getMillisecondCounter() >= end)
+            return condition();
 
-    // In XErrors.cpp, away from the X headers' macros.
-    void prepareXThreadsAndErrors();
-
-    juce::File getSettingsBase() { return settingsBase; }
-
-    void clearSettingsBase()
-    {
-        settingsBase.deleteRecursively();
-        settingsBase.createDirectory();
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
     }
 
-    std::string readBytes (const juce::File& file)
-    {
-        juce::MemoryBlock block;
-        file.loadFileAsData (block);
+    return true;
+}
 
-        if (block.getSize() == 0)
-            return {};
+void pumpMessages (int milliseconds)
+{
+    pumpMessagesUntil ([]
+                       { return false; },
+                       milliseconds);
+}
 
-        return std::string (static_cast<const char*> (block.getData()), block.getSize());
-    }
+void prepareProcess()
+{
+    prepareXThreadsAndErrors();
 
-    void writeBytes (const juce::File& file, const std::string& bytes)
-    {
-        file.getParentDirectory().createDirectory();
-        ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size())) << file.getFullPathName();
-    }
+    settingsBase = juce::File::createTempFile ("zerfal-settings");
+    settingsBase.createDirectory();
+    setenv ("VELTRASOND_SETTINGS_BASE", settingsBase.getFullPathName().toRawUTF8(), 1);
 
-    juce::File getArtefactsFolder()
-    {
-        juce::File folder (ZERFAL_TEST_ARTEFACTS);
-        folder.createDirectory();
-        return folder;
-    }
+    // Nothing listens on port 9 of the loopback: a news check fails at once
+    // and never leaves the machine. News tests point it at their own server.
+    setenv ("ZERFAL_SPHERES_NEWS_URL", "http://127.0.0.1:9/", 1);
+}
 
-    juce::File getPluginBundle()
-    {
-        return juce::File (ZERFAL_VST3_BUNDLE);
-    }
-
-    bool pumpMessagesUntil (std::function<bool()> condition, int timeoutMilliseconds)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
-
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() >= end)
-                return condition();
-
-            if (! juce::dispatchNextMessageOnSystemQueue (true))
-                juce::Thread::sleep (1);
-        }
-
-        return true;
-    }
-
-    void pumpMessages (int milliseconds)
-    {
-        pumpMessagesUntil ([] { return false; }, milliseconds);
-    }
-
-    void prepareProcess()
-    {
-        prepareXThreadsAndErrors();
-
-        settingsBase = juce::File::createTempFile ("zerfal-settings");
-        settingsBase.createDirectory();
-        setenv ("VELTRASOND_SETTINGS_BASE", settingsBase.getFullPathName().toRawUTF8(), 1);
-
-        // Nothing listens on port 9 of the loopback: a news check fails at once
-        // and never leaves the machine. News tests point it at their own server.
-        setenv ("ZERFAL_SPHERES_NEWS_URL", "http://127.0.0.1:9/", 1);
-    }
-
-    void cleanUpProcess()
-    {
-        settingsBase.deleteRecursively();
-    }
+void cleanUpProcess()
+{
+    settingsBase.deleteRecursively();
+}
 } // namespace test
 
 namespace test
 {
-    std::unique_ptr<HostedPlugin> loadPlugin (double sampleRate, int blockSize)
-    {
-        juce::String error;
-        auto plugin = HostedPlugin::load (getPluginBundle(), sampleRate, blockSize, error);
-        EXPECT_NE (plugin, nullptr) << error;
-        return plugin;
-    }
+std::unique_ptr<HostedPlugin> loadPlugin (double sampleRate, int blockSize)
+{
+    juce::String error;
+    auto plugin = HostedPlugin::load (getPluginBundle(), sampleRate, blockSize, error);
+    EXPECT_NE (plugin, nullptr) << error;
+    return plugin;
+}
 } // namespace test

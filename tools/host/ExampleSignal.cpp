@@ -6,7 +6,8 @@ juce::AudioBuffer<float> makeExampleSignal (double sampleRate, double seconds)
     juce::AudioBuffer<float> signal (2, numSamples);
     signal.clear();
 
-    const auto at = [sampleRate] (double time) { return (int) (time * sampleRate); };
+    const auto at = [sampleRate] (double time)
+    { return (int) (time * sampleRate); };
     juce::Random random (2026); // fixed seed: the example is the same on every run
 
     // Clicks: a single full-scale sample every half second in the first two seconds.
