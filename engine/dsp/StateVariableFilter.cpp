@@ -215,6 +215,71 @@ void StateVariableFilter::processSteady (float* left, float* right, int numSampl
     }
 }
 
+namespace
+{
+// One lane per filter and channel, in groups of four that the compiler can
+// keep in vector registers. Lanes past the last filter run on zeros.
+constexpr int maxLanes = 2 * maxFiltersTogether;
+
+struct LaneCoefficients
+{
+    alignas (16) float g[maxLanes];
+    alignas (16) float feedback[maxLanes];
+    alignas (16) float divisor[maxLanes];
+
+    void set (int filterIndex, const StateVariableFilter& filter) noexcept
+    {
+        const Recursion r (filter);
+
+        for (auto lane : { 2 * filterIndex, 2 * filterIndex + 1 })
+        {
+            g[lane] = r.g;
+            feedback[lane] = r.feedback;
+            divisor[lane] = r.divisor;
+        }
+    }
+
+    void setUnused (int firstLane, int lanes) noexcept
+    {
+        for (int lane = firstLane; lane < lanes; ++lane)
+        {
+            g[lane] = feedback[lane] = 0.0f;
+            divisor[lane] = 1.0f;
+        }
+    }
+};
+
+struct LaneStates
+{
+    alignas (16) float s1[maxLanes];
+    alignas (16) float s2[maxLanes];
+    alignas (16) float x[maxLanes];
+    alignas (16) float bp[maxLanes];
+
+    void frame (const LaneCoefficients& c, int lanes, float left, float right) noexcept
+    {
+        for (int lane = 0; lane < lanes; lane += 2)
+        {
+            x[lane] = left;
+            x[lane + 1] = right;
+        }
+
+        for (int lane = 0; lane < lanes; ++lane)
+        {
+            const auto hp = (x[lane] - c.feedback[lane] * s1[lane] - s2[lane]) / c.divisor[lane];
+            const auto band = c.g[lane] * hp + s1[lane];
+            s1[lane] = band + c.g[lane] * hp;
+            const auto lp = c.g[lane] * band + s2[lane];
+            s2[lane] = lp + c.g[lane] * band;
+            bp[lane] = band;
+        }
+    }
+};
+
+// Frames whose coefficients are worked out ahead of their filtering while glides run.
+constexpr int glideChunk = 4;
+} // namespace
+
 void processBandPassTogether (StateVariableFilter* const* filters,
                               int count,
                               const float* left,
@@ -223,64 +288,84 @@ void processBandPassTogether (StateVariableFilter* const* filters,
                               float* const* outRight,
                               int numSamples) noexcept
 {
-    // One lane per filter and channel, in groups of four that the compiler can
-    // keep in vector registers. Lanes past the last filter run on zeros.
-    constexpr int maxLanes = 2 * maxFiltersTogether;
     const auto lanes = (2 * count + 3) & ~3;
-
-    alignas (16) float g[maxLanes], feedback[maxLanes], divisor[maxLanes], s1[maxLanes], s2[maxLanes], x[maxLanes], bp[maxLanes];
+    LaneStates states;
 
     for (int lane = 0; lane < lanes; ++lane)
     {
         const auto filterIndex = lane / 2, channel = lane % 2;
-
-        if (filterIndex < count)
-        {
-            const Recursion r (*filters[filterIndex]);
-            g[lane] = r.g;
-            feedback[lane] = r.feedback;
-            divisor[lane] = r.divisor;
-            s1[lane] = filters[filterIndex]->s1[channel];
-            s2[lane] = filters[filterIndex]->s2[channel];
-        }
-        else
-        {
-            g[lane] = feedback[lane] = s1[lane] = s2[lane] = 0.0f;
-            divisor[lane] = 1.0f;
-        }
+        states.s1[lane] = filterIndex < count ? filters[filterIndex]->s1[channel] : 0.0f;
+        states.s2[lane] = filterIndex < count ? filters[filterIndex]->s2[channel] : 0.0f;
     }
 
-    for (int i = 0; i < numSamples; ++i)
+    const auto writeFrame = [&] (int i)
     {
-        for (int lane = 0; lane < lanes; lane += 2)
+        for (int filterIndex = 0; filterIndex < count; ++filterIndex)
         {
-            x[lane] = left[i];
-            x[lane + 1] = right[i];
+            outLeft[filterIndex][i] = states.bp[2 * filterIndex];
+            outRight[filterIndex][i] = states.bp[2 * filterIndex + 1];
+        }
+    };
+
+    int i = 0;
+
+    while (i < numSamples)
+    {
+        bool anyGliding = false;
+
+        for (int filterIndex = 0; filterIndex < count; ++filterIndex)
+            anyGliding = anyGliding || filters[filterIndex]->isGliding();
+
+        if (! anyGliding)
+        {
+            LaneCoefficients steady;
+
+            for (int filterIndex = 0; filterIndex < count; ++filterIndex)
+                steady.set (filterIndex, *filters[filterIndex]);
+
+            steady.setUnused (2 * count, lanes);
+
+            for (; i < numSamples; ++i)
+            {
+                states.frame (steady, lanes, left[i], right[i]);
+                writeFrame (i);
+            }
+
+            break;
         }
 
-        for (int lane = 0; lane < lanes; ++lane)
-        {
-            const auto hp = (x[lane] - feedback[lane] * s1[lane] - s2[lane]) / divisor[lane];
-            const auto band = g[lane] * hp + s1[lane];
-            s1[lane] = band + g[lane] * hp;
-            const auto lp = g[lane] * band + s2[lane];
-            s2[lane] = lp + g[lane] * band;
-            bp[lane] = band;
-        }
+        // Each filter's glide steps only touch its own coefficients, so a run of
+        // frames can be stepped first and filtered after.
+        const auto length = std::min (glideChunk, numSamples - i);
+        LaneCoefficients perFrame[glideChunk];
 
         for (int filterIndex = 0; filterIndex < count; ++filterIndex)
         {
-            outLeft[filterIndex][i] = bp[2 * filterIndex];
-            outRight[filterIndex][i] = bp[2 * filterIndex + 1];
+            auto& filter = *filters[filterIndex];
+
+            for (int frame = 0; frame < length; ++frame)
+            {
+                filter.glideStep();
+                perFrame[frame].set (filterIndex, filter);
+            }
         }
+
+        for (int frame = 0; frame < length; ++frame)
+        {
+            perFrame[frame].setUnused (2 * count, lanes);
+            states.frame (perFrame[frame], lanes, left[i + frame], right[i + frame]);
+            writeFrame (i + frame);
+        }
+
+        i += length;
     }
 
     for (int filterIndex = 0; filterIndex < count; ++filterIndex)
     {
         for (int channel = 0; channel < 2; ++channel)
         {
-            filters[filterIndex]->s1[channel] = s1[2 * filterIndex + channel];
-            filters[filterIndex]->s2[channel] = s2[2 * filterIndex + channel];
+            filters[filterIndex]->s1[channel] = states.s1[2 * filterIndex + channel];
+            filters[filterIndex]->s2[channel] = states.s2[2 * filterIndex + channel];
         }
     }
 }

@@ -60,6 +60,8 @@ public:
     float rampSeconds = 0.01f;
 
 private:
+    friend void processBandPassTogether (StateVariableFilter* const*, int, const float*, const float*, float* const*, float* const*, int) noexcept;
+
     void glideStep() noexcept;
     float filter (float x, int channel) noexcept;
     void processSteady (float* left, float* right, int numSamples) noexcept;
@@ -68,11 +70,11 @@ private:
 /** The most filters processBandPassTogether takes in one call. */
 constexpr int maxFiltersTogether = 10;
 
-/** Band-passes one stereo input through several steady filters at once, each
-    into its own outputs: the samples are exactly those of each filter's own
-    process. A single filter's recursion is one long chain of dependent steps;
-    several independent chains side by side keep the processor busy.
-    Every filter must be in BandPass mode and not gliding. */
+/** Band-passes one stereo input through several filters at once, each into
+    its own outputs: the samples and glides are exactly those of each filter's
+    own process. A single filter's recursion is one long chain of dependent
+    steps; several independent chains side by side keep the processor busy.
+    Every filter must be in BandPass mode. */
 void processBandPassTogether (StateVariableFilter* const* filters,
                               int count,
                               const float* left,

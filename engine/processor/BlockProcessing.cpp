@@ -192,23 +192,23 @@ void ZerfalSpheresProcessor::processSpheres (juce::AudioBuffer<float>& io, int n
     applyGain (*send, send->smoother, left, right, numSamples);
     applyGain (*filterInput, filterInput->valueSmoother, left, right, numSamples);
 
-    // Steady band-pass filters run side by side, gliding ones on their own;
-    // the filters are independent, so the order changes no sample.
-    StateVariableFilter* steadyFilters[MaxSpheres];
-    float* steadyLeft[MaxSpheres];
-    float* steadyRight[MaxSpheres];
-    int steadyCount = 0;
+    // Band-pass filters run side by side, any other mode on its own; the
+    // filters are independent, so the order changes no sample.
+    StateVariableFilter* bandPassFilters[MaxSpheres];
+    float* bandPassLeft[MaxSpheres];
+    float* bandPassRight[MaxSpheres];
+    int bandPassCount = 0;
 
     for (int i = 0; i < count; ++i)
     {
         auto& filter = filters[i];
 
-        if (filter.mode == StateVariableFilter::BandPass && ! filter.isGliding())
+        if (filter.mode == StateVariableFilter::BandPass)
         {
-            steadyFilters[steadyCount] = &filter;
-            steadyLeft[steadyCount] = work[i].getWritePointer (0);
-            steadyRight[steadyCount] = work[i].getWritePointer (1);
-            ++steadyCount;
+            bandPassFilters[bandPassCount] = &filter;
+            bandPassLeft[bandPassCount] = work[i].getWritePointer (0);
+            bandPassRight[bandPassCount] = work[i].getWritePointer (1);
+            ++bandPassCount;
         }
         else
         {
@@ -218,7 +218,7 @@ void ZerfalSpheresProcessor::processSpheres (juce::AudioBuffer<float>& io, int n
         }
     }
 
-    processBandPassTogether (steadyFilters, steadyCount, left, right, steadyLeft, steadyRight, numSamples);
+    processBandPassTogether (bandPassFilters, bandPassCount, left, right, bandPassLeft, bandPassRight, numSamples);
 
     // The one "Filter Output" ramp is stepped sphere after sphere.
     for (int i = 0; i < count; ++i)

@@ -399,11 +399,23 @@ TEST (StateVariableFilter, FiltersProcessedTogetherMatchTheirOwnProcess)
 
             filter.process (left.data(), right.data(), 600);
             ASSERT_FALSE (filter.isGliding());
+
+            // Some glide on, ending at different frames of the blocks below.
+            if (i % 3 != 2)
+            {
+                filter.setCutoff (300.0f + 900.0f * (float) i);
+
+                for (int skip = 0; skip < 37 * i; ++skip)
+                    filter.processSample (left[0], 0);
+            }
+
+            if (i % 2 == 0)
+                filter.setResonance (0.9f - 0.05f * (float) i);
         }
 
         alone = together;
 
-        for (const int length : { 0, 1, 5, 256 })
+        for (const int length : { 0, 1, 5, 17, 256, 300 })
         {
             std::vector<float> inLeft ((size_t) length), inRight ((size_t) length);
 
