@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+static_assert (MaxSpheres <= maxFiltersTogether && MaxSpheres <= maxFollowersTogether);
+
 namespace
 {
 bool isOn (const wendle::WendleParameterBool& parameter) noexcept

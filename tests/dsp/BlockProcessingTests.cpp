@@ -206,3 +206,25 @@ TEST (BlockProcessing, NonFiniteInputResetsOnlyTheSpheresItReached)
     for (int i = 0; i < 512; ++i)
         ASSERT_TRUE (std::isfinite (next.getSample (0, i)) && std::isfinite (next.getSample (1, i))) << i;
 }
+
+TEST (BlockProcessing, DelayOffLeavesTheFiltersOnly)
+{
+    for (const bool delayOn : { true, false })
+    {
+        auto processor = makeProcessor (2, 2, 48000.0, 512);
+        processor->delayEnable->setValue (delayOn ? 1.0f : 0.0f);
+        juce::AudioBuffer<float> silence (2, 48000 * 2);
+        silence.clear();
+        run (*processor, silence, 512);
+
+        juce::AudioBuffer<float> impulse (2, 512);
+        impulse.clear();
+        impulse.setSample (0, 0, 1.0f);
+        impulse.setSample (1, 0, 1.0f);
+        const auto output = run (*processor, impulse, 512);
+
+        // Undelayed, the band-passed impulse is there at once, and the levels follow it.
+        EXPECT_EQ (output.getSample (0, 0) != 0.0f, ! delayOn);
+        EXPECT_EQ (processor->followers[0].envelope[0] > 0.0, ! delayOn);
+    }
+}
