@@ -18,5 +18,5 @@ settings="$(mktemp -d)"
 trap 'rm -rf "$settings"' EXIT
 mkdir -p "$repo/out"
 
-VELTRASOND_SETTINGS_BASE="$settings" ZERFAL_SPHERES_NEWS_URL="http://127.0.0.1:9/" \
+VELTRASOND_SETTINGS_BASE="$settings" ZERFAL_SPHERES_NEWS_URL="http://127.0.0.1:9/" no_proxy="*" NO_PROXY="*" \
     "$(host_tool)" --plugin "$HOME/.vst3/Zerfal Spheres.vst3" --list --output "$repo/out/example.wav"

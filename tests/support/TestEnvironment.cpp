@@ -91,6 +91,13 @@ void prepareProcess()
     // Nothing listens on port 9 of the loopback: a news check fails at once
     // and never leaves the machine. News tests point it at their own server.
     setenv ("ZERFAL_SPHERES_NEWS_URL", "http://127.0.0.1:9/", 1);
+
+    // curl would hand even loopback requests to a proxy named in the environment.
+    for (auto* proxyVariable : { "http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY" })
+        unsetenv (proxyVariable);
+
+    setenv ("no_proxy", "*", 1);
+    setenv ("NO_PROXY", "*", 1);
 }
 
 void cleanUpProcess()
