@@ -54,12 +54,13 @@ void TempoDelayLine::process (float* left, float* right, int numSamples) noexcep
         processSteady (left + i, right + i, numSamples - i);
 }
 
-void TempoDelayLine::processSteady (float* left, float* right, int numSamples) noexcept
+void TempoDelayLine::processSteady (float* __restrict left, float* __restrict right, int numSamples) noexcept
 {
     // processSample with the idle smoothers' values and the read offsets taken once.
     buffer.setNotClear();
-    auto* const ring0 = buffer.getWritePointer (0);
-    auto* const ring1 = buffer.getWritePointer (1);
+    // The ring and the block never overlap.
+    float* __restrict const ring0 = buffer.getWritePointer (0);
+    float* __restrict const ring1 = buffer.getWritePointer (1);
     const auto ringMask = (uint32_t) mask;
 
     const auto feedback = feedbackSmoother.getCurrent();

@@ -27,13 +27,12 @@ void resetIfNotFinite (StateVariableFilter& filter, TempoDelayLine& line, Envelo
         if (! std::isfinite (level))
             level = 0.0;
 }
-// The parameter's smoothed gain on both channels. A steady gain is the same
-// product for every sample, so it goes through the vector multiply.
+// The parameter's smoothed gain on both channels, its smoother already synced
+// for this block. A steady gain is the same product for every sample, so it
+// goes through the vector multiply.
 template <typename Parameter>
 void applyGain (Parameter& parameter, const LinearSmoother& smoother, float* left, float* right, int numSamples) noexcept
 {
-    parameter.syncSmoother();
-
     if (smoother.isRamping())
     {
         parameter.applySmoothedGain (left, right, numSamples);
@@ -190,6 +189,12 @@ void ZerfalSpheresProcessor::processSpheres (juce::AudioBuffer<float>& io, int n
 
     auto* const left = io.getWritePointer (0);
     auto* const right = io.getWritePointer (1);
+
+    // Each gain takes the stored value once per block; every sphere then sees the same target.
+    send->syncSmoother();
+    filterInput->syncSmoother();
+    filterOutput->syncSmoother();
+    delayOutput->syncSmoother();
 
     applyGain (*send, send->smoother, left, right, numSamples);
     applyGain (*filterInput, filterInput->valueSmoother, left, right, numSamples);
