@@ -27,6 +27,7 @@ void resetIfNotFinite (StateVariableFilter& filter, TempoDelayLine& line, Envelo
         if (! std::isfinite (level))
             level = 0.0;
 }
+
 // The parameter's smoothed gain on both channels, its smoother already synced
 // for this block. A steady gain is the same product for every sample, so it
 // goes through the vector multiply.
