@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <csignal>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -20,9 +21,29 @@ namespace
         return "http://" + juce::String (loopback) + ":" + juce::String (port) + "/";
     }
 
+    constexpr int writeWaitMilliseconds = 5000;
+
+    // Reading left the socket non-blocking, so a send takes only what fits
+    // into the socket's buffer; a large reply needs several.
     bool writeAll (juce::StreamingSocket& connection, const std::string& bytes)
     {
-        return bytes.empty() || connection.write (bytes.data(), (int) bytes.size()) == (int) bytes.size();
+        for (size_t sent = 0; sent < bytes.size();)
+        {
+            const auto numWritten = connection.write (bytes.data() + sent, (int) (bytes.size() - sent));
+
+            if (numWritten > 0)
+            {
+                sent += (size_t) numWritten;
+                continue;
+            }
+
+            const auto bufferFull = numWritten < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+
+            if (! bufferFull || connection.waitUntilReady (false, writeWaitMilliseconds) != 1)
+                return false;
+        }
+
+        return true;
     }
 } // namespace
 
