@@ -1,5 +1,7 @@
 #include "news/NewsFile.h"
 
+#include "engine/settings/UntrustedXml.h"
+
 #include <climits>
 #include <cstdlib>
 
@@ -50,9 +52,9 @@ namespace NewsFile
 
     std::optional<Announcement> readAnnouncement (const juce::File& newsFile, const juce::String& runningVersion)
     {
-        // Parsed from its text: a document built on the file would follow a
-        // downloaded DOCTYPE to other files on this machine.
-        const auto root = juce::XmlDocument (newsFile.loadFileAsString()).getDocumentElement();
+        // Downloaded text: read without following a DOCTYPE to other files and
+        // without letting deep nesting exhaust the stack.
+        const auto root = parseUntrustedXml (newsFile.loadFileAsString());
 
         if (root == nullptr || ! root->getTagName().equalsIgnoreCase (rootTag))
             return {};

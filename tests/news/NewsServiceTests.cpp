@@ -44,6 +44,40 @@ void expectVersionEntry (const PluginNotifications& service, const juce::String&
     EXPECT_EQ (entries[0].link, "https://www.veltrasond.com/account/?source=pni");
     EXPECT_EQ (entries[0].type, id);
 }
+
+/** A news root announcing a newer version, then this many nested elements
+    left open: a recursive parser needs stack for every level. */
+std::string deeplyNestedNews (int depth)
+{
+    std::string text = "<" + std::string (wendle::NewsFile::rootTag) + " version=\"1.2.0\" aid=\"zs-notify\">";
+    text.reserve (text.size() + 3 * (size_t) depth);
+
+    for (int level = 0; level < depth; ++level)
+        text += "<a>";
+
+    return text;
+}
+
+/** Runs a function on a thread with a small stack, where unbounded recursion
+    ends in a crash at a fraction of the depth the main thread would take. */
+void runOnSmallStack (std::function<void()> function)
+{
+    struct SmallStackThread : juce::Thread
+    {
+        explicit SmallStackThread (std::function<void()> f)
+            : juce::Thread ("SmallStack", 256 * 1024), function (std::move (f))
+        {
+        }
+
+        void run() override { function(); }
+
+        std::function<void()> function;
+    };
+
+    SmallStackThread thread (std::move (function));
+    ASSERT_TRUE (thread.startThread());
+    ASSERT_TRUE (thread.waitForThreadToExit (downloadBoundMs));
+}
 } // namespace
 
 TEST_F (NewsServiceTest, SwitchedOffStartsNoThreadAndTouchesNoCache)
@@ -345,4 +379,38 @@ TEST_F (NewsServiceTest, EntriesCanBeReadWhileTheDownloadReplacesThem)
 
     finishDownload (service);
     expectVersionEntry (service, "1.3.0", "zs-downloaded");
+}
+
+TEST_F (NewsServiceTest, ADeeplyNestedCacheGivesNoEntry)
+{
+    writeCache (deeplyNestedNews (20000), 2.0);
+    server.holdReplies();
+    server.setReply (newsDocument ("1.3.0", "zs-downloaded"));
+
+    PluginNotifications service;
+    runOnSmallStack ([&]
+                     { service.checkForNews(); });
+
+    expectNoEntries (service);
+    EXPECT_EQ (service.getNewCount(), 0);
+
+    server.releaseReplies();
+    finishDownload (service);
+    expectVersionEntry (service, "1.3.0", "zs-downloaded");
+}
+
+TEST_F (NewsServiceTest, ADeeplyNestedReplyIsCachedButGivesNoEntry)
+{
+    // Parsed on the news thread, whose stack is the system's default.
+    const auto reply = deeplyNestedNews (200000);
+    server.setReply (reply);
+
+    PluginNotifications service;
+    service.checkForNews();
+    finishDownload (service);
+
+    EXPECT_EQ (getCacheFile().getSize(), (juce::int64) reply.size());
+    EXPECT_EQ (service.getLastError(), "");
+    expectNoEntries (service);
+    EXPECT_EQ (service.getNewCount(), 0);
 }
