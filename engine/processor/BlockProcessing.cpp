@@ -122,7 +122,9 @@ void ZerfalSpheresProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     const auto stereo = ins == 2 && outs == 2;
     const auto mono = ins == 1 && (outs == 1 || outs == 2);
 
-    if (! stereo && ! mono)
+    // prepareToPlay sizes the buffers: a host that sends a block before it
+    // gets its input back rather than a write past their end.
+    if ((! stereo && ! mono) || dry.getNumSamples() < blockSize)
         return;
 
     // The work buffers hold blockSize samples: a longer block runs in slices.

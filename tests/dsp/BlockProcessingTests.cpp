@@ -86,6 +86,16 @@ TEST (BlockProcessing, BlocksLongerThanAnnouncedRunInSlices)
     }
 }
 
+TEST (BlockProcessing, ABlockBeforePrepareToPlayPassesTheInputThrough)
+{
+    ZerfalSpheresProcessor processor;
+    const auto input = noise (2, 300, 7);
+    const auto output = run (processor, input, 300);
+
+    EXPECT_TRUE (sameBits (output, input, 0));
+    EXPECT_TRUE (sameBits (output, input, 1));
+}
+
 TEST (BlockProcessing, ClipOptions)
 {
     struct Case
