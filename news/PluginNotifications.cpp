@@ -42,7 +42,7 @@ PluginNotifications::~PluginNotifications()
 
 void PluginNotifications::checkForNews()
 {
-    // The settings store belongs to the news thread once it runs.
+    // The news thread reads the cache file this sets.
     jassert (! isThreadRunning());
 
     {
@@ -56,7 +56,7 @@ void PluginNotifications::checkForNews()
     if (! settings.getSharedBool (notificationsKey, true))
         return;
 
-    const juce::File cacheFile (settings.getNewsFilePath());
+    cacheFile = juce::File (settings.getNewsFilePath());
 
     if (! cacheFile.existsAsFile())
         cacheFile.create();
@@ -116,8 +116,7 @@ void PluginNotifications::run()
 
 void PluginNotifications::parseNewsFile()
 {
-    const auto announcement = NewsFile::readAnnouncement (juce::File (settings.getNewsFilePath()),
-                                                          PluginIdentity::versionString);
+    const auto announcement = NewsFile::readAnnouncement (cacheFile, PluginIdentity::versionString);
     juce::Array<NotificationItem> parsed;
 
     if (announcement.has_value())
@@ -171,7 +170,6 @@ bool PluginNotifications::registerRequest (juce::WebInputStream* request)
 
 void PluginNotifications::writeCacheFile (const juce::String& reply)
 {
-    const juce::File cacheFile (settings.getNewsFilePath());
     const juce::TemporaryFile temporary (cacheFile, juce::TemporaryFile::useHiddenFile);
     bool written = false;
 

@@ -15,9 +15,12 @@ namespace wendle
 
     Threads: checkForNews() and its immediate parse run on the message thread
     before the news thread starts; the download and its parse run on the news
-    thread, which from then on also owns the settings store. The entry list
-    and the last error sit behind one lock: the news thread swaps in a list it
-    has built completely, readers get copies. The new count is atomic.
+    thread, which gets the download address and the cache file worked out
+    beforehand: it uses no settings store and reads no environment variable
+    of ours (libcurl still reads its proxy variables when it connects). The
+    entry list and the last error sit behind one lock: the news thread swaps
+    in a list it has built completely, readers get copies. The new count is
+    atomic.
 
     Teardown: the request gives up after connectionTimeoutMs without a
     connection or without data, and the destructor cancels a request in
@@ -37,7 +40,8 @@ public:
 
     void run() override;
 
-    /** Rebuilds the entries from the cache file; may raise the new count. */
+    /** Rebuilds the entries from the cache file checkForNews() found; may
+        raise the new count. */
     void parseNewsFile();
 
     int getNewCount() const noexcept { return newCount.load(); }
@@ -67,9 +71,11 @@ private:
     SettingsStore settings;
     juce::Array<NotificationItem> entries;
 
-    // Read on the message thread at construction: the environment is not
-    // read from other threads.
+    // Worked out on the message thread, at construction and in checkForNews()
+    // before the thread starts, so the news thread neither reads our
+    // environment variables nor resolves the folders again.
     const juce::String downloadAddress;
+    juce::File cacheFile;
 
     // Guards entries, lastError and activeRequest.
     mutable juce::CriticalSection lock;

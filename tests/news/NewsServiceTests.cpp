@@ -1,6 +1,7 @@
 // The news service against a news server on the loopback: the notifications
 // switch, the cache file and its age, and what each reply becomes.
 
+#include "engine/settings/PlatformFolders.h"
 #include "tests/news/NewsTestSupport.h"
 
 #include <optional>
@@ -57,6 +58,22 @@ std::string deeplyNestedNews (int depth)
 
     return text;
 }
+
+/** Points the settings base elsewhere for one scope, then back. */
+class ScopedSettingsBase
+{
+public:
+    explicit ScopedSettingsBase (const juce::File& folder)
+        : previous (juce::SystemStats::getEnvironmentVariable (PlatformFolders::baseOverrideVariable, {}))
+    {
+        setenv (PlatformFolders::baseOverrideVariable, folder.getFullPathName().toRawUTF8(), 1);
+    }
+
+    ~ScopedSettingsBase() { setenv (PlatformFolders::baseOverrideVariable, previous.toRawUTF8(), 1); }
+
+private:
+    const juce::String previous;
+};
 
 /** Runs a function on a thread with a small stack, where unbounded recursion
     ends in a crash at a fraction of the depth the main thread would take. */
@@ -413,4 +430,28 @@ TEST_F (NewsServiceTest, ADeeplyNestedReplyIsCachedButGivesNoEntry)
     EXPECT_EQ (service.getLastError(), "");
     expectNoEntries (service);
     EXPECT_EQ (service.getNewCount(), 0);
+}
+
+TEST_F (NewsServiceTest, TheDownloadReplacesTheCacheFoundByTheCheck)
+{
+    server.holdReplies();
+    server.setReply (newsDocument ("1.2.0", "zs-notify"));
+    const auto cache = getCacheFile();
+    const auto otherBase = test::getSettingsBase().getChildFile ("other base");
+
+    PluginNotifications service;
+    service.checkForNews();
+    ASSERT_TRUE (server.waitForRequests (1, downloadBoundMs));
+
+    {
+        // Changed while the thread waits for the reply: where the cache lives
+        // was settled on the message thread, before the thread started.
+        const ScopedSettingsBase movedBase (otherBase);
+        server.releaseReplies();
+        finishDownload (service);
+    }
+
+    EXPECT_EQ (readBytes (cache), withCrLf (newsDocument ("1.2.0", "zs-notify")));
+    expectVersionEntry (service, "1.2.0", "zs-notify");
+    EXPECT_FALSE (otherBase.exists());
 }
