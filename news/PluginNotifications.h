@@ -26,7 +26,10 @@ namespace wendle
     connection or without data, and the destructor cancels a request in
     flight. Once connected, destruction waits for one step of the networking
     layer (under a second); a connection attempt still under way can keep it
-    until the time-out, which is its upper bound.
+    until the time-out. A host name adds its lookup to that: libcurl's
+    threaded resolver cannot be interrupted, so cleaning up a request waits
+    for a lookup still running, however long the system's resolver takes.
+    The tests use IP addresses only.
 */
 class PluginNotifications : public juce::Thread
 {
