@@ -25,7 +25,7 @@ inline constexpr const char* names[count] = {
 };
 
 // Lengths in quarter notes; the triplets are the single-precision fractions
-// widened to double, so the synced times match the float-based reference.
+// widened to double: the synced times are defined by those values.
 inline constexpr double beats[count] = {
     8.0,
     4.0,
