@@ -381,17 +381,31 @@ TEST_F (NewsServiceTest, ADownloadedDoctypeCannotReadOtherFiles)
 TEST_F (NewsServiceTest, EntriesCanBeReadWhileTheDownloadReplacesThem)
 {
     writeCache (newsDocument ("1.2.0", "zs-cached"), 2.0);
+    server.holdReplies();
     server.setReply (newsDocument ("1.3.0", "zs-downloaded"));
 
     PluginNotifications service;
     service.checkForNews();
+    ASSERT_TRUE (server.waitForRequests (1, downloadBoundMs));
 
     // Every copy is one whole list: the cached entry, then the downloaded one.
-    while (service.isThreadRunning())
+    // The reply is held until many reads have happened with the thread
+    // running; reading goes on while it writes and parses the reply.
+    constexpr int readsBeforeTheReply = 2000;
+    int numReads = 0;
+
+    while (numReads < readsBeforeTheReply || service.isThreadRunning())
     {
         const auto entries = service.getEntries();
         ASSERT_EQ (entries.size(), 1);
         ASSERT_TRUE (entries[0].type == "zs-cached" || entries[0].type == "zs-downloaded") << entries[0].type;
+
+        if (++numReads == readsBeforeTheReply)
+        {
+            ASSERT_TRUE (service.isThreadRunning()) << "the download ended before its reply";
+            EXPECT_EQ (entries[0].type, "zs-cached");
+            server.releaseReplies();
+        }
     }
 
     finishDownload (service);
