@@ -227,6 +227,66 @@ TEST_F (PresetFileTest, LocksMatchDisplayNamesCaseSensitively)
     }
 }
 
+TEST_F (PresetFileTest, LocksRestoredFromTheHostStateApplyToPresetLoads)
+{
+    const auto file = folder.getChildFile ("Every Value.vsp");
+    std::vector<float> presetValues;
+    {
+        ZerfalSpheresProcessor author;
+        setDistinctValues (author);
+        presetValues = getValues (author);
+        ASSERT_TRUE (author.savePresetFile (file).wasOk());
+    }
+
+    const struct
+    {
+        const char* lockAttribute;
+        std::vector<std::string> names;
+        juce::StringArray lockedOnLoad;
+    } cases[] = {
+        { "Filter Q|Mix", { "Filter Q", "Mix" }, { "Filter Q", "Mix" } },
+        { "filter q", { "filter q" }, {} },
+        { "a||b", { "a", "", "b" }, {} },
+    };
+
+    ZerfalSpheresProcessor processor;
+    const auto defaults = getValues (processor);
+    const auto defaultState = processor.createSettingsXml();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.lockAttribute);
+        juce::XmlElement state (*defaultState);
+        state.setAttribute ("Preset", "/presets/Locked.vsp");
+        state.setAttribute ("ParameterLock", c.lockAttribute);
+        juce::MemoryBlock blob;
+        juce::AudioProcessor::copyXmlToBinary (state, blob);
+
+        processor.setStateInformation (blob.getData(), (int) blob.getSize());
+
+        std::vector<std::string> names;
+
+        for (const auto& name : processor.lockedParameterNames)
+            names.push_back (name.toStdString());
+
+        EXPECT_EQ (names, c.names);
+        EXPECT_EQ (processor.lockedParameterList, c.lockAttribute);
+        ASSERT_EQ (getValues (processor), defaults);
+
+        processor.loadPresetFile (file.getFullPathName());
+
+        for (int index = 0; index < processor.getParameters().size(); ++index)
+        {
+            const auto name = processor.getParameters()[index]->getName (100);
+            SCOPED_TRACE (name.toStdString());
+            ASSERT_NE (presetValues[(size_t) index], defaults[(size_t) index]) << "the preset has to change every value";
+
+            const auto kept = name == "Bypass" || c.lockedOnLoad.contains (name);
+            EXPECT_EQ (processor.getParameters()[index]->getValue(), kept ? defaults[(size_t) index] : presetValues[(size_t) index]);
+        }
+    }
+}
+
 TEST_F (PresetFileTest, MissingAttributesTakeTheDefault)
 {
     ZerfalSpheresProcessor processor;
