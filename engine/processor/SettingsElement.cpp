@@ -205,7 +205,9 @@ void ZerfalSpheresProcessor::loadInitPreset()
 {
     const auto path = settings.getPresetsFolder().getFullPathName() + initPresetFileName;
 
-    if (! juce::File (path).existsAsFile())
+    // A folder of that name still counts: the load remembers its path and
+    // then refuses it as no preset file.
+    if (! juce::File (path).exists())
     {
         for (auto* parameter : getParameters())
             parameter->setValueNotifyingHost (parameter->getDefaultValue());

@@ -536,6 +536,30 @@ TEST_F (InitPresetTest, MissingAttributesThenTakeTheInitPresetsValue)
     EXPECT_EQ (processor.delayStereo->getValue(), 1.0f);
 }
 
+TEST_F (InitPresetTest, AFolderNamedLikeTheInitPresetIsRememberedButNotLoaded)
+{
+    std::vector<float> tableValues, tableDefaults;
+    {
+        ZerfalSpheresProcessor reference;
+        tableValues = getValues (reference);
+
+        for (auto* parameter : reference.getParameters())
+            tableDefaults.push_back (parameter->getDefaultValue());
+    }
+
+    ASSERT_TRUE (getInitFile().createDirectory());
+
+    ZerfalSpheresProcessor processor;
+
+    EXPECT_EQ (processor.currentPresetPath, getInitFile().getFullPathName());
+    EXPECT_EQ (getValues (processor), tableValues);
+
+    for (int index = 0; index < processor.getParameters().size(); ++index)
+        EXPECT_FLOAT_EQ (processor.getParameters()[index]->getDefaultValue(), tableDefaults[(size_t) index]) << index;
+
+    EXPECT_TRUE (getInitFile().isDirectory());
+}
+
 TEST_F (InitPresetTest, UnmarkedInitPresetLeavesTheTableDefaults)
 {
     writeBytes (getInitFile(), "<ZerfalSpheres_SETTINGS Mix=\"0.25\"/>");
