@@ -1,5 +1,7 @@
 #include "editor/presets/ComboboxSubmenu.h"
 
+#include <filesystem>
+
 namespace wendle
 {
 namespace
@@ -26,6 +28,19 @@ namespace
     juce::String getFolderText (const juce::String& path)
     {
         return path.substring (path.lastIndexOfChar (juce::File::getSeparatorChar()) + 1);
+    }
+
+    /** The folder's path with every link on it resolved, so that a folder
+            reached twice is known as the same; the path as it is when that fails. */
+    juce::String getCanonicalPath (const juce::File& folder)
+    {
+        std::error_code error;
+        const auto canonical = std::filesystem::canonical (std::filesystem::u8path (folder.getFullPathName().toStdString()), error);
+
+        if (error)
+            return folder.getFullPathName();
+
+        return juce::String (canonical.u8string());
     }
 
     juce::Array<juce::File> findSorted (const juce::File& folder, int whatToLookFor, const juce::String& pattern)
@@ -205,7 +220,8 @@ void ComboboxSubmenu::buildMenu()
 
     for (const auto& root : roots)
     {
-        addFolderSubmenus (menu, root);
+        juce::StringArray foldersOnWalk { getCanonicalPath (juce::File (root)) };
+        addFolderSubmenus (menu, root, foldersOnWalk);
         addPresetItems (menu, juce::File (root));
     }
 
@@ -214,7 +230,9 @@ void ComboboxSubmenu::buildMenu()
     menuBuilt = true;
 }
 
-void ComboboxSubmenu::addFolderSubmenus (juce::PopupMenu& parentMenu, const juce::String& folderPath)
+void ComboboxSubmenu::addFolderSubmenus (juce::PopupMenu& parentMenu,
+                                         const juce::String& folderPath,
+                                         juce::StringArray& foldersOnWalk)
 {
     if (! juce::File::isAbsolutePath (folderPath))
         return;
@@ -229,6 +247,12 @@ void ComboboxSubmenu::addFolderSubmenus (juce::PopupMenu& parentMenu, const juce
         if (! child.isDirectory())
             continue;
 
+        // A link back up the tree would be walked without end.
+        const auto canonicalChild = getCanonicalPath (child);
+
+        if (foldersOnWalk.contains (canonicalChild))
+            continue;
+
         if (excludedFolderNames.contains (child.getFileName()))
             continue;
 
@@ -236,7 +260,9 @@ void ComboboxSubmenu::addFolderSubmenus (juce::PopupMenu& parentMenu, const juce
             continue;
 
         juce::PopupMenu submenu;
-        addFolderSubmenus (submenu, child.getFullPathName());
+        foldersOnWalk.add (canonicalChild);
+        addFolderSubmenus (submenu, child.getFullPathName(), foldersOnWalk);
+        foldersOnWalk.removeString (canonicalChild);
         addPresetItems (submenu, child);
         parentMenu.addSubMenu (getFolderText (child.getFullPathName()), submenu, true);
     }

@@ -87,7 +87,8 @@ public:
 
 private:
     void buildMenu();
-    void addFolderSubmenus (juce::PopupMenu& parentMenu, const juce::String& folderPath);
+    /** foldersOnWalk: the resolved paths of the folders from the root down to folderPath. */
+    void addFolderSubmenus (juce::PopupMenu& parentMenu, const juce::String& folderPath, juce::StringArray& foldersOnWalk);
     void addPresetItems (juce::PopupMenu& targetMenu, const juce::File& folder);
     juce::File getRoot() const;
     static void menuChosen (int result, ComboboxSubmenu* box);

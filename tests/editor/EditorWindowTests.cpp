@@ -491,6 +491,21 @@ TEST (PluginWindow, NextPresetLoadsTheChosenFile)
     EXPECT_EQ (window.presetBox.label.getText(), "Quiet");
 }
 
+TEST (PluginWindow, OpensOverAPresetFolderLinkedBackToTheRoot)
+{
+    test::clearSettingsBase();
+    const auto presets = SettingsStore().getPresetsFolder();
+    const auto preset = presets.getChildFile ("User/u.vsp");
+    ASSERT_TRUE (preset.create().wasOk());
+    ASSERT_TRUE (juce::File::createSymbolicLink (presets.getChildFile ("User/loop"), presets.getFullPathName(), false));
+
+    EditorSession session (false);
+    auto& box = session.window().presetBox;
+
+    EXPECT_TRUE (box.menuBuilt);
+    EXPECT_EQ (box.presetPaths, juce::StringArray (preset.getFullPathName()));
+}
+
 TEST (PluginWindow, LinksButtonOpensTheLinksMenuInsideTheWindow)
 {
     EditorSession session;

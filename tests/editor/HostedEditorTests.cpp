@@ -59,6 +59,18 @@ TEST (HostedEditor, OpensAtTheDesignSizeOnACleanMachine)
     EXPECT_TRUE (session.window->waitForEditorSize (480, 460));
 }
 
+TEST (HostedEditor, OpensOverAPresetFolderLinkedBackToTheRoot)
+{
+    test::clearSettingsBase();
+    const auto presets = test::getPresetsFolder();
+    ASSERT_TRUE (presets.getChildFile ("User/u.vsp").create().wasOk());
+    ASSERT_TRUE (juce::File::createSymbolicLink (presets.getChildFile ("User/loop"), presets.getFullPathName(), false));
+
+    HostedEditorSession session;
+    ASSERT_TRUE (session.isOpen());
+    EXPECT_TRUE (session.window->waitForEditorSize (480, 460));
+}
+
 TEST (HostedEditor, OpensAtTheStoredWindowSize)
 {
     struct Case

@@ -317,6 +317,38 @@ TEST_F (PresetBoxTest, FolderReachedThroughALinkListsItsResolvedPaths)
     EXPECT_EQ (box.presetPaths, juce::StringArray (elsewhere.getChildFile ("Pads/p.vsp").getFullPathName()));
 }
 
+TEST_F (PresetBoxTest, LinksBackUpTheTreeAreCutAndEachPresetIsListedOnce)
+{
+    makePreset ("Factory/Bass/a.vsp");
+    makePreset ("Factory/f.vsp");
+    makePreset ("User/u.vsp");
+
+    // Back to the root, to the folder holding the link, and to a grandparent.
+    ASSERT_TRUE (juce::File::createSymbolicLink (root.getChildFile ("User/loop"), root.getFullPathName(), false));
+    ASSERT_TRUE (juce::File::createSymbolicLink (root.getChildFile ("User/self"), ".", false));
+    ASSERT_TRUE (juce::File::createSymbolicLink (root.getChildFile ("Factory/Bass/up"), "../..", false));
+
+    box.refresh (false);
+
+    EXPECT_EQ (test::describeMenu (box.menu), "Factory{Bass{a:1},f:2},User{u:3},---,Open presets folder:99999");
+    EXPECT_EQ (box.presetPaths, juce::StringArray (path ("Factory/Bass/a.vsp"), path ("Factory/f.vsp"), path ("User/u.vsp")));
+}
+
+TEST_F (PresetBoxTest, LinkToASiblingFolderIsStillFollowedUntilItLoops)
+{
+    makePreset ("Factory/Bass/a.vsp");
+    makePreset ("User/u.vsp");
+    ASSERT_TRUE (juce::File::createSymbolicLink (root.getChildFile ("User/Shared"), "../Factory", false));
+    ASSERT_TRUE (juce::File::createSymbolicLink (root.getChildFile ("Factory/Bass/back"), "../../User", false));
+
+    box.refresh (false);
+
+    // Each link is followed once from the other side; the link back inside it
+    // would lead to a folder already being walked, and is cut.
+    EXPECT_EQ (test::describeMenu (box.menu),
+               "Factory{Bass{User{u:1},a:2}},User{Factory{Bass{a:3}},u:4},---,Open presets folder:99999");
+}
+
 TEST_F (PresetBoxTest, ClickOpensTheMenuAndAChosenItemIsSelected)
 {
     makePreset ("a.vsp");
