@@ -89,13 +89,21 @@ void ComboboxSubmenu::mouseDown (const juce::MouseEvent& event)
                             .withMinimumWidth (getWidth())
                             .withMaximumNumColumns (menuColumns)
                             .withStandardItemHeight (menuItemHeight),
-                        juce::ModalCallbackFunction::forComponent (menuChosen, this));
+                        juce::ModalCallbackFunction::forComponent (menuChosen, this, presetPaths));
 }
 
-void ComboboxSubmenu::menuChosen (int result, ComboboxSubmenu* box)
+void ComboboxSubmenu::menuChosen (int result, ComboboxSubmenu* box, juce::StringArray shownPaths)
 {
-    if (result != 0 && box != nullptr)
-        box->selectItemById (result);
+    if (result == 0 || box == nullptr)
+        return;
+
+    // A deferred rescan may have rebuilt the list while the menu was open: the
+    // choice is the file that was shown, under its id in the list as it is now
+    // (none when it is gone).
+    if (result != OpenPresetsFolderItemId && shownPaths != box->presetPaths)
+        result = box->presetPaths.indexOf (shownPaths[result - 1]) + 1;
+
+    box->selectItemById (result);
 }
 
 void ComboboxSubmenu::lookAndFeelChanged()

@@ -91,7 +91,8 @@ private:
     void addFolderSubmenus (juce::PopupMenu& parentMenu, const juce::String& folderPath, juce::StringArray& foldersOnWalk);
     void addPresetItems (juce::PopupMenu& targetMenu, const juce::File& folder);
     juce::File getRoot() const;
-    static void menuChosen (int result, ComboboxSubmenu* box);
+    /** shownPaths: the list as it was when the menu opened. */
+    static void menuChosen (int result, ComboboxSubmenu* box, juce::StringArray shownPaths);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ComboboxSubmenu)
 };

@@ -415,6 +415,92 @@ TEST_F (PresetBoxTest, ClickOpensTheMenuAndAChosenItemIsSelected)
     box.removeFromDesktop();
 }
 
+TEST_F (PresetBoxTest, ChoiceFromAMenuOpenDuringARescanSelectsTheShownFile)
+{
+    for (const auto* name : { "a.vsp", "b.vsp", "c.vsp", "d.vsp" })
+        makePreset (name);
+
+    box.refresh (false);
+    box.setBounds (0, 0, 118, 25);
+    box.addToDesktop (0);
+    box.setVisible (true);
+    // An open menu closes once no window of the process has the focus.
+    box.setWantsKeyboardFocus (true);
+    box.grabKeyboardFocus();
+    test::pumpMessages (100);
+
+    juce::StringArray filesSeenByListener;
+    changes.onChange = [&]
+    { filesSeenByListener.add (box.getCurrentFile()); };
+
+    struct Case
+    {
+        int downKeys;
+        juce::String label;
+        juce::String file;
+    };
+
+    // Shown: a:1, b:2, c:3, d:4. Listed by the time of the choice: b:1, c:2, d:3.
+    const Case cases[] = {
+        { 3, "c", path ("c.vsp") },
+        { 4, "d", path ("d.vsp") },
+        { 1, "", "" }, // the deleted file itself: nothing is selected, nothing else is loaded
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("item " + juce::String (c.downKeys));
+        makePreset ("a.vsp");
+        box.refresh (false);
+        ASSERT_EQ (box.nextItemId, 5);
+
+        box.mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(),
+                                         { 10.0f, 10.0f },
+                                         juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
+                                         1.0f,
+                                         0.0f,
+                                         0.0f,
+                                         0.0f,
+                                         0.0f,
+                                         &box,
+                                         &box,
+                                         juce::Time::getCurrentTime(),
+                                         { 10.0f, 10.0f },
+                                         juce::Time::getCurrentTime(),
+                                         1,
+                                         false));
+        juce::Component* menuWindow = nullptr;
+        ASSERT_TRUE (test::pumpMessagesUntil ([&]
+                                              { return (menuWindow = test::findModal<juce::Component>()) != nullptr; },
+                                              2000));
+
+        // Deleted while the menu is up; the deferred rescan comes before the choice.
+        ASSERT_TRUE (juce::File (path ("a.vsp")).deleteFile());
+        box.refresh (true);
+        ASSERT_TRUE (test::pumpMessagesUntil ([this]
+                                              { return box.nextItemId == 4; },
+                                              5000));
+        menuWindow = test::findModal<juce::Component>();
+        ASSERT_NE (menuWindow, nullptr);
+
+        for (int i = 0; i < c.downKeys; ++i)
+            menuWindow->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+
+        menuWindow->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+
+        ASSERT_TRUE (test::pumpMessagesUntil ([&]
+                                              { return filesSeenByListener.size() == 1; },
+                                              2000));
+        EXPECT_EQ (filesSeenByListener[0], c.file);
+        EXPECT_EQ (box.getCurrentFile(), c.file);
+        EXPECT_EQ (box.label.getText(), c.label);
+        filesSeenByListener.clear();
+        changes.count = 0;
+    }
+
+    box.removeFromDesktop();
+}
+
 TEST_F (PresetBoxTest, MenuResultAfterTheBoxIsGoneIsDropped)
 {
     makePreset ("a.vsp");
