@@ -21,10 +21,19 @@ using wendle::WendleButton;
 struct MouseWatcher : public juce::MouseListener
 {
     void mouseDown (const juce::MouseEvent&) override { ++downs; }
-    void mouseUp (const juce::MouseEvent&) override { ++ups; }
+
+    void mouseUp (const juce::MouseEvent&) override
+    {
+        ++ups;
+
+        if (onUp)
+            onUp();
+    }
 
     int downs = 0;
     int ups = 0;
+    /** Runs right after the button's own mouseUp. */
+    std::function<void()> onUp;
 };
 
 /** Buttons on a real desktop window, pressed with the X server's pointer. */
@@ -129,7 +138,11 @@ TEST_F (ButtonOnScreenTest, ActionButtonFiresOnPressAndFlashesItsDownImage)
     EXPECT_TRUE (button.getToggleState());
     EXPECT_EQ (shownColour(), downColour);
 
+    int flashIntervalAtRelease = 0;
+    watcher.onUp = [&]
+    { flashIntervalAtRelease = button.getTimerInterval(); };
     release (test::RealPointer::left);
+    EXPECT_EQ (flashIntervalAtRelease, 80) << "the release starts the flash's timer";
     EXPECT_TRUE (test::pumpMessagesUntil ([this]
                                           { return ! button.getToggleState(); },
                                           3000))
