@@ -474,12 +474,13 @@ TEST_F (PresetBoxTest, ChoiceFromAMenuOpenDuringARescanSelectsTheShownFile)
                                               { return (menuWindow = test::findModal<juce::Component>()) != nullptr; },
                                               2000));
 
-        // Deleted while the menu is up; the deferred rescan comes before the choice.
+        // Deleted while the menu is up, and the deferred rescan done before the
+        // choice. Its timer is fired at once: the menu would not stay open for
+        // a second while other tests' windows take the display's focus.
         ASSERT_TRUE (juce::File (path ("a.vsp")).deleteFile());
         box.refresh (true);
-        ASSERT_TRUE (test::pumpMessagesUntil ([this]
-                                              { return box.nextItemId == 4; },
-                                              5000));
+        box.timerCallback();
+        ASSERT_EQ (box.nextItemId, 4);
         menuWindow = test::findModal<juce::Component>();
         ASSERT_NE (menuWindow, nullptr);
 
