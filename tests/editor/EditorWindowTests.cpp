@@ -7,6 +7,7 @@
 #include "editor/look/WendleLookAndFeel.h"
 #include "editor/window/ZerfalSpheresPluginWindow.h"
 #include "engine/processor/ZerfalSpheresProcessor.h"
+#include "tests/editor/ControlsTestSupport.h"
 #include "tests/editor/EditorSettingsFiles.h"
 #include "tests/editor/EditorTestHelpers.h"
 #include "tests/editor/ScreenCapture.h"
@@ -515,9 +516,15 @@ TEST (PluginWindow, LinksButtonOpensTheLinksMenuInsideTheWindow)
 
     test::DesktopMouse mouse (*session.editor);
     mouse.click ({ 100, 20 });
-    EXPECT_TRUE (test::pumpMessagesUntil ([]
-                                          { return juce::PopupMenu::dismissAllActiveMenus(); },
+
+    juce::Component* menuWindow = nullptr;
+    ASSERT_TRUE (test::pumpMessagesUntil ([&]
+                                          { return (menuWindow = test::findModal<juce::Component>()) != nullptr; },
                                           generousMilliseconds));
+    EXPECT_TRUE (window.getChildren().contains (menuWindow)) << "a child of the window, not a desktop window";
+    EXPECT_FALSE (menuWindow->isOnDesktop());
+    EXPECT_EQ (menuWindow->getY(), window.linksButton.getBottom()) << "opens below the links button";
+    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
 }
 
 TEST (PluginWindow, ClosingWithAMenuOpenDismissesIt)
