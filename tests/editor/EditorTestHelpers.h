@@ -30,22 +30,25 @@ inline juce::uint8 alphaAt (const juce::Image& image, int x, int y)
 }
 
 /** Real mouse events for a component on the desktop (under the X display),
-        delivered through its window peer as the windowing system would. */
+        delivered through its window peer as the windowing system would.
+        The component may be destroyed before the mouse (an editor closed
+        while the test goes on). */
 class DesktopMouse
 {
 public:
     explicit DesktopMouse (juce::Component& topLevel)
-        : component (topLevel)
+        : component (&topLevel)
     {
-        if (! component.isOnDesktop())
-            component.addToDesktop (0);
+        if (! topLevel.isOnDesktop())
+            topLevel.addToDesktop (0);
 
-        component.setVisible (true);
+        topLevel.setVisible (true);
     }
 
     ~DesktopMouse()
     {
-        component.removeFromDesktop();
+        if (component != nullptr)
+            component->removeFromDesktop();
     }
 
     void moveTo (juce::Point<int> position)
@@ -63,7 +66,8 @@ public:
 private:
     void send (juce::Point<int> position, juce::ModifierKeys buttons)
     {
-        auto* peer = component.getPeer();
+        ASSERT_NE (component, nullptr);
+        auto* peer = component->getPeer();
         ASSERT_NE (peer, nullptr);
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse,
                                 position.toFloat(),
@@ -73,7 +77,7 @@ private:
                                 juce::Time::currentTimeMillis());
     }
 
-    juce::Component& component;
+    juce::Component::SafePointer<juce::Component> component;
 };
 
 /** Counts the change messages a broadcaster delivers. */

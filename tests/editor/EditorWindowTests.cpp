@@ -542,6 +542,39 @@ TEST (PluginWindow, ClosingWithAMenuOpenDismissesIt)
     EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus());
 }
 
+TEST (PluginWindow, ClosingWithTheSaveDialogOpenClosesItAndDropsItsResult)
+{
+    EditorSession session;
+    auto& processor = *session.processor;
+    const auto pathBefore = processor.currentPresetPath;
+    const auto presets = processor.settings.getPresetsFolder();
+
+    test::DesktopMouse mouse (*session.editor);
+    mouse.click (session.window().savePresetButton.getBounds().getCentre());
+
+    juce::Component::SafePointer<juce::FileChooserDialogBox> dialog;
+    ASSERT_TRUE (test::pumpMessagesUntil ([&]
+                                          { return (dialog = test::findModal<juce::FileChooserDialogBox>()) != nullptr; },
+                                          generousMilliseconds));
+    EXPECT_EQ (dialog->getName(), "Save Preset");
+
+    session.editor.reset();
+    test::pumpMessages (200);
+
+    EXPECT_EQ (dialog.getComponent(), nullptr) << "the dialog goes with the editor";
+    EXPECT_EQ (test::findModal<juce::Component>(), nullptr);
+
+    // Were it still up, confirming it would hand its file to the closed window.
+    if (dialog != nullptr)
+    {
+        dialog->exitModalState (1);
+        test::pumpMessages (200);
+    }
+
+    EXPECT_EQ (processor.currentPresetPath, pathBefore);
+    EXPECT_TRUE (presets.findChildFiles (juce::File::findFiles, true, "*.vsp").isEmpty()) << "nothing was saved";
+}
+
 TEST (PluginWindow, ImageSettingsRebuildTheTopBarWithTheNewBackground)
 {
     EditorSession session;
