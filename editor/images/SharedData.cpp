@@ -87,12 +87,32 @@ SharedData::Images SharedData::buildImages (float brightness, float contrast)
 
 void SharedData::setBrightnessContrast (float brightness, float contrast)
 {
+    juce::uint64 serial = 0;
+
     {
         const juce::ScopedLock scopedLock (requestLock);
-        publishedSerial = ++lastRequestSerial;
+        serial = ++lastRequestSerial;
     }
 
-    images = buildImages (brightness, contrast);
+    auto built = buildImages (brightness, contrast);
+
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        publishImages (std::move (built), serial);
+        return;
+    }
+
+    const juce::MessageManagerLock messageThreadLock;
+    publishImages (std::move (built), serial);
+}
+
+void SharedData::publishImages (Images built, juce::uint64 serial)
+{
+    if (serial > publishedSerial)
+    {
+        images = std::move (built);
+        publishedSerial = serial;
+    }
 }
 
 void SharedData::setBrightnessContrast (float brightness,
@@ -141,11 +161,7 @@ void SharedData::run()
         if (! messageThreadLock.lockWasGained())
             return;
 
-        if (job.serial > publishedSerial)
-        {
-            images = std::move (built);
-            publishedSerial = job.serial;
-        }
+        publishImages (std::move (built), job.serial);
 
         for (auto& completion : job.completions)
             if (completion.recipient != nullptr && completion.function != nullptr)

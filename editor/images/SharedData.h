@@ -53,8 +53,9 @@ public:
     void loadImages();
 
     /** Rebuilds the images at once on the calling thread, the background
-        adjusted unless both values are 0. Used at processor construction, on
-        the message thread. */
+        adjusted unless both values are 0. Used at processor construction,
+        which a host may run off the message thread: the new images are then
+        published under the message-manager lock. */
     void setBrightnessContrast (float brightness, float contrast);
 
     /** Rebuilds the images on the store's thread. When the job is done the
@@ -97,6 +98,10 @@ private:
 
     static Images decodeImages();
     static Images buildImages (float brightness, float contrast);
+
+    // Only on the message thread, or with the message-manager lock held; a
+    // request older than the published images is dropped.
+    void publishImages (Images built, juce::uint64 serial);
 
     juce::CriticalSection requestLock;
     Request pendingRequest;

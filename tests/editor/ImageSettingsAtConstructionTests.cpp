@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace
 {
 constexpr auto background = (size_t) SharedData::backgroundSlot;
@@ -80,4 +83,31 @@ TEST (ImageSettingsAtConstruction, ProcessorsShareTheStoreUntilTheLastGoes)
     }
 
     EXPECT_TRUE (shared.expired());
+}
+
+// Some hosts build the processor on a thread of their own: the rebuilt images
+// are then handed over under the message-manager lock, while the message
+// thread goes on dispatching.
+TEST (ImageSettingsAtConstruction, AProcessorBuiltOffTheMessageThreadPublishesItsImages)
+{
+    storeImageSettings (0.3, 0.0);
+
+    const auto store = SharedData::getInstance();
+    const auto decoded = store->images[background];
+
+    std::unique_ptr<ZerfalSpheresProcessor> processor;
+    std::atomic<bool> built { false };
+    std::thread builder ([&] {
+        processor = std::make_unique<ZerfalSpheresProcessor>();
+        built = true;
+    });
+
+    EXPECT_TRUE (test::pumpMessagesUntil ([&] { return built.load(); }, 30000));
+    builder.join();
+
+    ASSERT_NE (processor, nullptr);
+    const auto expected = SharedData::adjustBrightnessContrast (decoded, 0.3f, 0.0f);
+    const auto& rebuilt = store->images[background];
+    EXPECT_NE (rebuilt, decoded);
+    EXPECT_EQ (rebuilt.getPixelAt (400, 300), expected.getPixelAt (400, 300));
 }
