@@ -32,6 +32,9 @@ public:
 
     ~HostedEditorWindow() override
     {
+        // JUCE's embedding component answers X configure events with an async
+        // call that does not check it still exists: let those run first.
+        pumpMessages (200);
         clearContentComponent();
         editor.reset();
     }
