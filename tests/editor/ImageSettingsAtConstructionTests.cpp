@@ -97,12 +97,14 @@ TEST (ImageSettingsAtConstruction, AProcessorBuiltOffTheMessageThreadPublishesIt
 
     std::unique_ptr<ZerfalSpheresProcessor> processor;
     std::atomic<bool> built { false };
-    std::thread builder ([&] {
+    std::thread builder ([&]
+                         {
         processor = std::make_unique<ZerfalSpheresProcessor>();
-        built = true;
-    });
+        built = true; });
 
-    EXPECT_TRUE (test::pumpMessagesUntil ([&] { return built.load(); }, 30000));
+    EXPECT_TRUE (test::pumpMessagesUntil ([&]
+                                          { return built.load(); },
+                                          30000));
     builder.join();
 
     ASSERT_NE (processor, nullptr);
