@@ -96,13 +96,18 @@ void SharedData::setBrightnessContrast (float brightness, float contrast)
 
     auto built = buildImages (brightness, contrast);
 
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    if (! juce::MessageManager::existsAndIsCurrentThread())
     {
-        publishImages (std::move (built), serial);
-        return;
+        const auto handedOver = juce::MessageManager::callAsync ([store = weak_from_this(), built, serial]
+                                                                 {
+                                                                     if (auto live = store.lock())
+                                                                         live->publishImages (built, serial); });
+
+        // Without a message manager there is no message thread to race with.
+        if (handedOver)
+            return;
     }
 
-    const juce::MessageManagerLock messageThreadLock;
     publishImages (std::move (built), serial);
 }
 

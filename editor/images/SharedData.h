@@ -24,7 +24,8 @@
       destroying the store (which waits for its thread) never deadlocks with a
       job waiting for the message thread.
 */
-class SharedData : public juce::Thread
+class SharedData : public juce::Thread,
+                   public std::enable_shared_from_this<SharedData>
 {
 public:
     /** The image slots. Slot 1 is never loaded and stays null. */
@@ -53,9 +54,10 @@ public:
     void loadImages();
 
     /** Rebuilds the images at once on the calling thread, the background
-        adjusted unless both values are 0. Used at processor construction,
-        which a host may run off the message thread: the new images are then
-        published under the message-manager lock. */
+        adjusted unless both values are 0. Used at processor construction.
+        A host may construct off the message thread: the new images are then
+        handed to the message thread asynchronously rather than under its lock,
+        since that thread may be waiting for the constructing one. */
     void setBrightnessContrast (float brightness, float contrast);
 
     /** Rebuilds the images on the store's thread. When the job is done the

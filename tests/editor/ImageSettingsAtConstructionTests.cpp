@@ -85,10 +85,10 @@ TEST (ImageSettingsAtConstruction, ProcessorsShareTheStoreUntilTheLastGoes)
     EXPECT_TRUE (shared.expired());
 }
 
-// Some hosts build the processor on a thread of their own: the rebuilt images
-// are then handed over under the message-manager lock, while the message
-// thread goes on dispatching.
-TEST (ImageSettingsAtConstruction, AProcessorBuiltOffTheMessageThreadPublishesItsImages)
+// Some hosts build the processor on a thread of their own, and may wait for
+// that thread on the message thread: the rebuilt images reach the message
+// thread without waiting for it.
+TEST (ImageSettingsAtConstruction, AProcessorBuiltOffTheMessageThreadHandsItsImagesOver)
 {
     storeImageSettings (0.3, 0.0);
 
@@ -96,20 +96,17 @@ TEST (ImageSettingsAtConstruction, AProcessorBuiltOffTheMessageThreadPublishesIt
     const auto decoded = store->images[background];
 
     std::unique_ptr<ZerfalSpheresProcessor> processor;
-    std::atomic<bool> built { false };
     std::thread builder ([&]
-                         {
-        processor = std::make_unique<ZerfalSpheresProcessor>();
-        built = true; });
+                         { processor = std::make_unique<ZerfalSpheresProcessor>(); });
+
+    // The message thread waits without dispatching: waiting for the
+    // message-manager lock here would never end.
+    builder.join();
+    ASSERT_NE (processor, nullptr);
 
     EXPECT_TRUE (test::pumpMessagesUntil ([&]
-                                          { return built.load(); },
+                                          { return store->images[background] != decoded; },
                                           30000));
-    builder.join();
-
-    ASSERT_NE (processor, nullptr);
     const auto expected = SharedData::adjustBrightnessContrast (decoded, 0.3f, 0.0f);
-    const auto& rebuilt = store->images[background];
-    EXPECT_NE (rebuilt, decoded);
-    EXPECT_EQ (rebuilt.getPixelAt (400, 300), expected.getPixelAt (400, 300));
+    EXPECT_EQ (store->images[background].getPixelAt (400, 300), expected.getPixelAt (400, 300));
 }
