@@ -98,13 +98,14 @@ void SharedData::setBrightnessContrast (float brightness, float contrast)
 
     if (! juce::MessageManager::existsAndIsCurrentThread())
     {
-        const auto handedOver = juce::MessageManager::callAsync ([store = weak_from_this(), built, serial]
-                                                                 {
-                                                                     if (auto live = store.lock())
-                                                                         live->publishImages (built, serial); });
+        auto publish = [store = weak_from_this(), built, serial]
+        {
+            if (auto live = store.lock())
+                live->publishImages (built, serial);
+        };
 
         // Without a message manager there is no message thread to race with.
-        if (handedOver)
+        if (juce::MessageManager::callAsync (std::move (publish)))
             return;
     }
 
