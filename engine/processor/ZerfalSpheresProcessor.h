@@ -104,12 +104,14 @@ public:
     TempoDelayLine delayLines[MaxSpheres];
     EnvelopeFollower followers[MaxSpheres];
 
-    bool softClip = false;
-    bool hardClip = true;
+    // The options are written on the message thread and read by the audio
+    // thread; transportArmed is the audio thread's own.
+    std::atomic<bool> softClip { false };
+    std::atomic<bool> hardClip { true };
     bool transportArmed = false;
-    bool clearStart = false;
-    bool clearReset = false;
-    bool clearBypass = false;
+    std::atomic<bool> clearStart { false };
+    std::atomic<bool> clearReset { false };
+    std::atomic<bool> clearBypass { false };
     float delayTimes[MaxSpheres] = { 0.1f };
 
     wendle::PluginNotifications notifications;
