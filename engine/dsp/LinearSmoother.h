@@ -21,6 +21,15 @@ struct LinearSmoother
 
     bool isRamping() const noexcept { return countdown > 0; }
 
+    /** Multiplies both channels by the ramp, one step per frame: channel 0
+        takes next(), channel 1 the same value. Unrolled by four. */
+    void applyGain (float* channel0, float* channel1, int numSamples) noexcept;
+
+    /** Retargets to a value stored by another thread. When the value changed
+        and came back since the last call, each of those retargets would have
+        restarted the ramp, so it restarts here too. */
+    void follow (float stored, bool changedSinceLastCall) noexcept;
+
     double sampleRate = 44100.0;
     float current = 0.01f;
     float target = 0.01f;
@@ -63,6 +72,37 @@ inline float LinearSmoother::next() noexcept
     }
 
     return current;
+}
+
+inline void LinearSmoother::applyGain (float* channel0, float* channel1, int numSamples) noexcept
+{
+    int i = 0;
+
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        channel0[i] *= next();
+        channel1[i] *= getCurrent();
+        channel0[i + 1] *= next();
+        channel1[i + 1] *= getCurrent();
+        channel0[i + 2] *= next();
+        channel1[i + 2] *= getCurrent();
+        channel0[i + 3] *= next();
+        channel1[i + 3] *= getCurrent();
+    }
+
+    for (; i < numSamples; ++i)
+    {
+        channel0[i] *= next();
+        channel1[i] *= getCurrent();
+    }
+}
+
+inline void LinearSmoother::follow (float stored, bool changedSinceLastCall) noexcept
+{
+    if (changedSinceLastCall && ! (stored != target))
+        restartRamp();
+    else
+        setTarget (stored);
 }
 
 inline void LinearSmoother::reset (double newSampleRate, double rampSeconds) noexcept

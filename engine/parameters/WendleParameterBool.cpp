@@ -111,38 +111,12 @@ void WendleParameterBool::valueChanged (bool) {}
 void WendleParameterBool::applySmoothedGain (float* channel0, float* channel1, int numSamples) noexcept
 {
     syncSmoother();
-
-    int i = 0;
-
-    for (; i + 4 <= numSamples; i += 4)
-    {
-        channel0[i] *= smoother.next();
-        channel1[i] *= smoother.getCurrent();
-        channel0[i + 1] *= smoother.next();
-        channel1[i + 1] *= smoother.getCurrent();
-        channel0[i + 2] *= smoother.next();
-        channel1[i + 2] *= smoother.getCurrent();
-        channel0[i + 3] *= smoother.next();
-        channel1[i + 3] *= smoother.getCurrent();
-    }
-
-    for (; i < numSamples; ++i)
-    {
-        channel0[i] *= smoother.next();
-        channel1[i] *= smoother.getCurrent();
-    }
+    smoother.applyGain (channel0, channel1, numSamples);
 }
 
 void WendleParameterBool::syncSmoother() noexcept
 {
     const auto changed = changedSinceSync.exchange (false);
-    const auto stored = value.load();
-
-    // Changed and back again since the last sync: each of those retargets
-    // would have restarted the ramp, so it restarts here too.
-    if (changed && ! (stored != smoother.target))
-        smoother.restartRamp();
-    else
-        smoother.setTarget (stored);
+    smoother.follow (value.load(), changed);
 }
 } // namespace wendle

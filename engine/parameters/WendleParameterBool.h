@@ -43,6 +43,9 @@ public:
     /** Hands the stored value to the smoother as its target; call from the audio thread. */
     void syncSmoother() noexcept;
 
+    /** The processor reads a stored value of 0.5 or more as on. */
+    bool isOn() const noexcept { return value.load() >= 0.5f; }
+
     juce::NormalisableRange<float> range { 0.0f, 1.0f, 1.0f, 1.0f };
     std::atomic<float> value;
     float defaultValue;

@@ -117,38 +117,12 @@ void WendleParameterFloat::valueChanged (float) {}
 void WendleParameterFloat::applySmoothedGain (float* channel0, float* channel1, int numSamples) noexcept
 {
     syncSmoother();
-
-    int i = 0;
-
-    for (; i + 4 <= numSamples; i += 4)
-    {
-        channel0[i] *= valueSmoother.next();
-        channel1[i] *= valueSmoother.getCurrent();
-        channel0[i + 1] *= valueSmoother.next();
-        channel1[i + 1] *= valueSmoother.getCurrent();
-        channel0[i + 2] *= valueSmoother.next();
-        channel1[i + 2] *= valueSmoother.getCurrent();
-        channel0[i + 3] *= valueSmoother.next();
-        channel1[i + 3] *= valueSmoother.getCurrent();
-    }
-
-    for (; i < numSamples; ++i)
-    {
-        channel0[i] *= valueSmoother.next();
-        channel1[i] *= valueSmoother.getCurrent();
-    }
+    valueSmoother.applyGain (channel0, channel1, numSamples);
 }
 
 void WendleParameterFloat::syncSmoother() noexcept
 {
     const auto changed = changedSinceSync.exchange (false);
-    const auto stored = value.load();
-
-    // Changed and back again since the last sync: each of those retargets
-    // would have restarted the ramp, so it restarts here too.
-    if (changed && ! (stored != valueSmoother.target))
-        valueSmoother.restartRamp();
-    else
-        valueSmoother.setTarget (stored);
+    valueSmoother.follow (value.load(), changed);
 }
 } // namespace wendle

@@ -6,10 +6,6 @@ static_assert (MaxSpheres <= maxFiltersTogether && MaxSpheres <= maxFollowersTog
 
 namespace
 {
-bool isOn (const wendle::WendleParameterBool& parameter) noexcept
-{
-    return parameter.value.load() >= 0.5f;
-}
 
 // Once a NaN or infinity has reached a sphere it would ring in its filter and
 // feedback loop for ever: start that sphere afresh.
@@ -28,15 +24,14 @@ void resetIfNotFinite (StateVariableFilter& filter, TempoDelayLine& line, Envelo
             level = 0.0;
 }
 
-// The parameter's smoothed gain on both channels, its smoother already synced
-// for this block. A steady gain is the same product for every sample, so it
-// goes through the vector multiply.
-template <typename Parameter>
-void applyGain (Parameter& parameter, const LinearSmoother& smoother, float* left, float* right, int numSamples) noexcept
+// A smoothed gain on both channels, its smoother already synced for this
+// block. A steady gain is the same product for every sample, so it goes
+// through the vector multiply.
+void applyGain (LinearSmoother& smoother, float* left, float* right, int numSamples) noexcept
 {
     if (smoother.isRamping())
     {
-        parameter.applySmoothedGain (left, right, numSamples);
+        smoother.applyGain (left, right, numSamples);
         return;
     }
 
@@ -199,8 +194,8 @@ void ZerfalSpheresProcessor::processSpheres (juce::AudioBuffer<float>& io, int n
     filterOutput->syncSmoother();
     delayOutput->syncSmoother();
 
-    applyGain (*send, send->smoother, left, right, numSamples);
-    applyGain (*filterInput, filterInput->valueSmoother, left, right, numSamples);
+    applyGain (send->smoother, left, right, numSamples);
+    applyGain (filterInput->valueSmoother, left, right, numSamples);
 
     // Band-pass filters run side by side, any other mode on its own; the
     // filters are independent, so the order changes no sample.
@@ -232,12 +227,12 @@ void ZerfalSpheresProcessor::processSpheres (juce::AudioBuffer<float>& io, int n
 
     // The one "Filter Output" ramp is stepped sphere after sphere.
     for (int i = 0; i < count; ++i)
-        applyGain (*filterOutput, filterOutput->valueSmoother, work[i].getWritePointer (0), work[i].getWritePointer (1), numSamples);
+        applyGain (filterOutput->valueSmoother, work[i].getWritePointer (0), work[i].getWritePointer (1), numSamples);
 
-    if (isOn (*delayEnable))
+    if (delayEnable->isOn())
     {
         // Stereo delays: even spheres carry the left input only, odd ones the right.
-        if (isOn (*delayStereo) && count >= 2)
+        if (delayStereo->isOn() && count >= 2)
             for (int j = 0; j < count; ++j)
                 work[j].applyGain ((j & 1) == 0 ? 1 : 0, 0, numSamples, 0.0f);
 
@@ -247,7 +242,7 @@ void ZerfalSpheresProcessor::processSpheres (juce::AudioBuffer<float>& io, int n
             auto* const sphereRight = work[i].getWritePointer (1);
             delayLines[i].process (sphereLeft, sphereRight, numSamples);
 
-            applyGain (*delayOutput, delayOutput->valueSmoother, sphereLeft, sphereRight, numSamples);
+            applyGain (delayOutput->valueSmoother, sphereLeft, sphereRight, numSamples);
         }
     }
 

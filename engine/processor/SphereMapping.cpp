@@ -11,10 +11,6 @@ constexpr float highestFeedback = 0.975f;
 constexpr float shortestFreeDelay = 0.01f;
 constexpr float divisionSteps = 14.0f;
 
-bool isOn (const wendle::WendleParameterBool& parameter) noexcept
-{
-    return parameter.value.load() >= 0.5f;
-}
 } // namespace
 
 int ZerfalSpheresProcessor::getActiveSphereCount() const noexcept
@@ -37,9 +33,9 @@ void ZerfalSpheresProcessor::updateSphereParameters()
     const auto timeSpread = delayTimeSpread->getValue();
     const auto feedback = delayFeedback->getValue();
     const auto feedbackSpread = delayFeedbackSpread->getValue();
-    const auto synced = isOn (*delaySync);
-    const auto enabled = isOn (*delayEnable);
-    const auto running = isOn (*bypass);
+    const auto synced = delaySync->isOn();
+    const auto enabled = delayEnable->isOn();
+    const auto running = bypass->isOn();
 
     // Filters: cutoffs rise from the knob's value towards 15 kHz, resonances fan
     // between the knob's value and the highest resonance.

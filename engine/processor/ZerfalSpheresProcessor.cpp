@@ -102,7 +102,7 @@ void ZerfalSpheresProcessor::createParameters()
 bool ZerfalSpheresProcessor::isDelaySynced() const noexcept
 {
     // Before "Delay Sync" exists (during construction) the free texts apply.
-    return delaySync != nullptr && delaySync->value.load() >= 0.5f;
+    return delaySync != nullptr && delaySync->isOn();
 }
 
 juce::String ZerfalSpheresProcessor::delayTimeToText (float normalised) const

@@ -65,85 +65,65 @@ juce::XmlElement* SettingsStore::loadProduct()
     return productSettings.get();
 }
 
+juce::XmlElement& SettingsStore::shared()
+{
+    return sharedSettings != nullptr ? *sharedSettings : *loadShared();
+}
+
+juce::XmlElement& SettingsStore::product()
+{
+    return productSettings != nullptr ? *productSettings : *loadProduct();
+}
+
 bool SettingsStore::getSharedBool (const juce::String& key, bool defaultValue)
 {
-    if (sharedSettings == nullptr)
-        loadShared();
-
-    return sharedSettings->getBoolAttribute (key, defaultValue);
+    return shared().getBoolAttribute (key, defaultValue);
 }
 
 void SettingsStore::setSharedInt (const juce::String& key, int value)
 {
-    if (sharedSettings == nullptr)
-        loadShared();
-
-    sharedSettings->setAttribute (key, juce::String (value));
+    shared().setAttribute (key, juce::String (value));
 }
 
 juce::String SettingsStore::getSharedString (const juce::String& key, const juce::String& defaultValue)
 {
-    if (sharedSettings == nullptr)
-        loadShared();
-
-    return sharedSettings->getStringAttribute (key, defaultValue);
+    return shared().getStringAttribute (key, defaultValue);
 }
 
 void SettingsStore::setSharedString (const juce::String& key, const juce::String& text)
 {
-    if (sharedSettings == nullptr)
-        loadShared();
-
-    sharedSettings->setAttribute (key, text);
+    shared().setAttribute (key, text);
 }
 
 void SettingsStore::saveShared()
 {
-    if (sharedSettings == nullptr)
-        loadShared();
-
-    writeDocument (*sharedSettings, getSharedFilePath());
+    writeDocument (shared(), getSharedFilePath());
 }
 
 bool SettingsStore::getProductBool (const juce::String& key, bool defaultValue)
 {
-    if (productSettings == nullptr)
-        loadProduct();
-
-    return productSettings->getBoolAttribute (key, defaultValue);
+    return product().getBoolAttribute (key, defaultValue);
 }
 
 double SettingsStore::getProductDouble (const juce::String& key, double defaultValue)
 {
-    if (productSettings == nullptr)
-        loadProduct();
-
-    return productSettings->getDoubleAttribute (key, defaultValue);
+    return product().getDoubleAttribute (key, defaultValue);
 }
 
 void SettingsStore::setProductInt (const juce::String& key, int value)
 {
-    if (productSettings == nullptr)
-        loadProduct();
-
-    productSettings->setAttribute (key, juce::String (value));
+    product().setAttribute (key, juce::String (value));
 }
 
 void SettingsStore::setProductDouble (const juce::String& key, double value)
 {
-    if (productSettings == nullptr)
-        loadProduct();
-
     // XmlElement writes a double attribute with JUCE's serialiseDouble.
-    productSettings->setAttribute (key, value);
+    product().setAttribute (key, value);
 }
 
 bool SettingsStore::saveProduct()
 {
-    if (productSettings == nullptr)
-        loadProduct();
-
-    return writeDocument (*productSettings, getProductFilePath());
+    return writeDocument (product(), getProductFilePath());
 }
 
 juce::File SettingsStore::getRootFolder() const

@@ -47,6 +47,10 @@ public:
     const juce::String makerName;
 
 private:
+    // The cached documents, loaded on first use.
+    juce::XmlElement& shared();
+    juce::XmlElement& product();
+
     std::unique_ptr<juce::XmlElement> productSettings;
     std::unique_ptr<juce::XmlElement> sharedSettings;
 
