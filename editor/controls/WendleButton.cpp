@@ -279,11 +279,7 @@ void WendleButton::onLockMenuResult (int result)
     switch (result)
     {
         case ControlMenuItem::Lock:
-            locked = true;
-
-            if (lockable)
-                showLockIndicator (true);
-
+            setLocked (true);
             sendActionMessage (ControlMessage::lockParameterUpdate);
             break;
 
