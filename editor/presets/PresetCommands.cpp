@@ -31,14 +31,19 @@ void PresetCommands::onNextPresetClicked()
     presetBox.selectNext();
 }
 
+juce::File PresetCommands::getCurrentPresetFile() const
+{
+    const auto currentPath = presetBox.getCurrentFile();
+    return juce::File::isAbsolutePath (currentPath) ? juce::File (currentPath) : juce::File();
+}
+
 juce::File PresetCommands::getSaveStartFile() const
 {
     const auto root = settings.getPresetsFolder();
     const auto factory = root.getChildFile ("Factory");
     const auto user = root.getChildFile ("User");
 
-    const auto currentPath = presetBox.getCurrentFile();
-    const auto current = juce::File::isAbsolutePath (currentPath) ? juce::File (currentPath) : juce::File();
+    const auto current = getCurrentPresetFile();
 
     // Factory presets are never overwritten from here: the copy goes to User,
     // without the Factory subfolders.
@@ -86,10 +91,7 @@ void PresetCommands::saveToFile (const juce::File& file)
 
 juce::String PresetCommands::getDeleteMessage() const
 {
-    const auto currentPath = presetBox.getCurrentFile();
-    const auto name = juce::File::isAbsolutePath (currentPath) ? juce::File (currentPath).getFileNameWithoutExtension() : juce::String();
-
-    return deleteText + name + "?";
+    return deleteText + getCurrentPresetFile().getFileNameWithoutExtension() + "?";
 }
 
 void PresetCommands::onDeletePresetClicked()
@@ -112,15 +114,10 @@ void PresetCommands::deletePresetConfirmed (int result)
         return;
 
     // The selection as it is now, not as it was when the box opened.
-    const auto currentPath = presetBox.getCurrentFile();
+    const auto current = getCurrentPresetFile();
 
-    if (juce::File::isAbsolutePath (currentPath))
-    {
-        const juce::File current (currentPath);
-
-        if (current.existsAsFile())
-            moveFileToTrash (current);
-    }
+    if (current.existsAsFile())
+        moveFileToTrash (current);
 
     presetBox.refresh (true);
 }

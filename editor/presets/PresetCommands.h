@@ -63,6 +63,9 @@ public:
     std::unique_ptr<juce::FileChooser> fileChooser;
 
 private:
+    /** The selected preset, or no file when the selection is not a path. */
+    juce::File getCurrentPresetFile() const;
+
     wendle::ComboboxSubmenu& presetBox;
     SettingsStore& settings;
     SavePresetFunction savePresetFile;
