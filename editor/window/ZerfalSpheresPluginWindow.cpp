@@ -97,7 +97,7 @@ ZerfalSpheresPluginWindow::ZerfalSpheresPluginWindow (ZerfalSpheresProcessor& pr
     if (processor->settings.getSharedBool ("VS-AccelerateGUI", false))
         openGLContext.attachTo (*getTopLevelComponent());
 
-    setSize (windowWidth, windowHeight);
+    setSize (ZerfalSpheresEditor::designWidth, ZerfalSpheresEditor::designHeight);
     setOpaque (true);
 
     loadWindowImages();
@@ -130,7 +130,7 @@ ZerfalSpheresPluginWindow::~ZerfalSpheresPluginWindow()
 
 void ZerfalSpheresPluginWindow::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (fillColour));
+    g.fillAll (juce::Colour (ZerfalSpheresEditor::fillColour));
 }
 
 void ZerfalSpheresPluginWindow::loadWindowImages()
@@ -163,7 +163,7 @@ void ZerfalSpheresPluginWindow::buildTopBar()
     parameterButtons.clear();
 
     backgroundImage.setImage (processor->sharedData->images[SharedData::backgroundSlot]);
-    backgroundImage.setBounds (0, 0, windowWidth, windowHeight);
+    backgroundImage.setBounds (0, 0, ZerfalSpheresEditor::designWidth, ZerfalSpheresEditor::designHeight);
     backgroundImage.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (backgroundImage);
 

@@ -77,10 +77,6 @@ public:
 
     void showLinksMenu();
 
-    static constexpr int windowWidth = 480;
-    static constexpr int windowHeight = 460;
-    static constexpr juce::uint32 fillColour = 0xff2c2c2d;
-
     enum TimerId
     {
         refreshTimer = 0,
