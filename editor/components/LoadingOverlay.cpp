@@ -1,5 +1,7 @@
 #include "editor/components/LoadingOverlay.h"
 
+#include "editor/look/WendleLookAndFeel.h"
+
 namespace wendle
 {
 LoadingOverlay::LoadingOverlay()
@@ -15,7 +17,7 @@ void LoadingOverlay::paint (juce::Graphics& g)
     g.fillAll (juce::Colour (0xffc9c9c9).withAlpha (0.55f));
 
     g.setFont (juce::Font (50.0f));
-    g.setColour (juce::Colour (0xff202020).brighter (0.15f));
+    g.setColour (juce::Colour (colours::darkText).brighter (0.15f));
     g.drawText ("Loading", juce::Rectangle<int> (0, h / 2 - 25, w / 2 + 50, 50), juce::Justification::right, true);
     g.drawText (dots, juce::Rectangle<int> (w / 2 + 50, h / 2 - 25, w / 2, 50), juce::Justification::left, true);
 

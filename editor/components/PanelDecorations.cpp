@@ -1,5 +1,7 @@
 #include "editor/components/PanelDecorations.h"
 
+#include "editor/look/WendleLookAndFeel.h"
+
 LabelBackground::LabelBackground()
 {
     setBufferedToImage (true);
@@ -57,7 +59,7 @@ void Link::paint (juce::Graphics& g)
     line.lineTo (w - 2.0f, h - 3.0f);
     line.lineTo (2.0f, h - 3.0f);
 
-    g.setColour (juce::Colour (0xffd2d2d2));
+    g.setColour (juce::Colour (wendle::colours::lightGrey));
     g.strokePath (line, juce::PathStrokeType (1.25f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
     g.fillEllipse (1.0f, h - 5.0f, 4.0f, 4.0f);
 }

@@ -6,9 +6,6 @@ namespace wendle
 {
 namespace
 {
-    // Menus, tooltips and balloons are light grey with dark text.
-    constexpr juce::uint32 lightGrey = 0xffd2d2d2;
-    constexpr juce::uint32 darkText = 0xff202020;
     constexpr juce::uint32 menuOutline = 0x73969696;
     constexpr juce::uint32 resizerGrey = 0xffd3d3d3;
 
@@ -25,26 +22,26 @@ WendleLookAndFeel::WendleLookAndFeel()
 {
     const std::pair<int, juce::uint32> colourTable[] = {
         { juce::PopupMenu::backgroundColourId, 0x00000000 },
-        { juce::PopupMenu::textColourId, darkText },
-        { juce::PopupMenu::highlightedBackgroundColourId, lightGrey },
+        { juce::PopupMenu::textColourId, colours::darkText },
+        { juce::PopupMenu::highlightedBackgroundColourId, colours::lightGrey },
         { juce::PopupMenu::highlightedTextColourId, 0xff151515 },
-        { juce::PopupMenu::headerTextColourId, darkText },
-        { juce::Label::textColourId, darkText },
-        { juce::Label::textWhenEditingColourId, darkText },
-        { juce::ComboBox::textColourId, lightGrey },
-        { juce::ComboBox::arrowColourId, lightGrey },
+        { juce::PopupMenu::headerTextColourId, colours::darkText },
+        { juce::Label::textColourId, colours::darkText },
+        { juce::Label::textWhenEditingColourId, colours::darkText },
+        { juce::ComboBox::textColourId, colours::lightGrey },
+        { juce::ComboBox::arrowColourId, colours::lightGrey },
         { juce::BubbleComponent::backgroundColourId, 0xf2d2d2d2 },
         { juce::BubbleComponent::outlineColourId, menuOutline },
-        { juce::TooltipWindow::backgroundColourId, lightGrey },
-        { juce::TooltipWindow::textColourId, darkText },
+        { juce::TooltipWindow::backgroundColourId, colours::lightGrey },
+        { juce::TooltipWindow::textColourId, colours::darkText },
         { juce::TextButton::buttonColourId, 0x80d2d2d2 },
         { juce::TextButton::buttonOnColourId, 0xff3b3b3b },
         { juce::TextButton::textColourOffId, 0xff000000 },
-        { juce::TextButton::textColourOnId, darkText },
-        { juce::ToggleButton::textColourId, darkText },
-        { juce::ToggleButton::tickColourId, darkText },
+        { juce::TextButton::textColourOnId, colours::darkText },
+        { juce::ToggleButton::textColourId, colours::darkText },
+        { juce::ToggleButton::tickColourId, colours::darkText },
         { juce::TextEditor::backgroundColourId, 0x00000000 },
-        { juce::TextEditor::textColourId, darkText },
+        { juce::TextEditor::textColourId, colours::darkText },
         { juce::TextEditor::outlineColourId, 0x00000000 },
         { juce::TextEditor::focusedOutlineColourId, 0x00000000 },
         { juce::TextEditor::highlightColourId, 0xffa1a1a1 },
@@ -52,7 +49,7 @@ WendleLookAndFeel::WendleLookAndFeel()
         { juce::CaretComponent::caretColourId, 0xff535353 },
         { juce::ScrollBar::thumbColourId, 0xffa1a1a1 },
         { juce::ListBox::backgroundColourId, 0x00000000 },
-        { juce::ListBox::textColourId, darkText },
+        { juce::ListBox::textColourId, colours::darkText },
         { juce::Slider::thumbColourId, 0xff788593 },
         { juce::Slider::trackColourId, 0xff35495e },
         { juce::Slider::backgroundColourId, 0xff18191a },

@@ -4,6 +4,13 @@
 
 namespace wendle
 {
+namespace colours
+{
+    // Menus, tooltips and balloons are light grey with dark text.
+    constexpr juce::uint32 lightGrey = 0xffd2d2d2;
+    constexpr juce::uint32 darkText = 0xff202020;
+} // namespace colours
+
 /** The look-and-feel of every editor component: a fixed light-grey colour
         table over JUCE's dark scheme, the embedded Open Sans typefaces, menus
         that open inside the plug-in window, and the few control drawings of its

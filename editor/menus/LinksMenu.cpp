@@ -1,11 +1,12 @@
 #include "editor/menus/LinksMenu.h"
 
 #include "ZerfalResources.h"
+#include "editor/look/WendleLookAndFeel.h"
 
 namespace
 {
 constexpr int menuItemHeight = 24;
-const juce::Colour iconColour { 0xff202020 };
+const juce::Colour iconColour { wendle::colours::darkText };
 
 struct EmbeddedDrawing
 {

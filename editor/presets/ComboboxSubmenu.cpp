@@ -1,5 +1,7 @@
 #include "editor/presets/ComboboxSubmenu.h"
 
+#include "editor/look/WendleLookAndFeel.h"
+
 #include <filesystem>
 
 namespace wendle
@@ -10,7 +12,7 @@ namespace
     constexpr int deferredRefreshMilliseconds = 1000;
     constexpr int menuItemHeight = 24;
     constexpr int menuColumns = 2;
-    const juce::Colour labelTextColour { 0xffd2d2d2 };
+    const juce::Colour labelTextColour { colours::lightGrey };
 
     /** The file name without its last extension; a name that is nothing
             but an extension (".vsp") stays whole. */

@@ -10,7 +10,6 @@
 
 namespace
 {
-constexpr juce::uint32 lightGrey = 0xffd2d2d2;
 constexpr juce::uint32 frameFill = 0xff232323;
 constexpr juce::uint32 frameInnerOutline = 0xff0a0a0b;
 constexpr juce::uint32 frameOuterOutline = 0xff333535;
@@ -172,7 +171,7 @@ void ZerfalSpheresPluginWindow::buildTopBar()
     if (logo != nullptr)
     {
         logo->setTransformToFit ({ 5.0f, 5.0f, 35.0f, 35.0f }, juce::RectanglePlacement::centred);
-        logo->replaceColour (juce::Colours::black, juce::Colour (lightGrey));
+        logo->replaceColour (juce::Colours::black, juce::Colour (wendle::colours::lightGrey));
         addAndMakeVisible (*logo);
     }
 
@@ -182,7 +181,7 @@ void ZerfalSpheresPluginWindow::buildTopBar()
     nameLabel.setJustificationType (juce::Justification::left);
     nameLabel.setInterceptsMouseClicks (false, false);
     nameLabel.setText ("SPHERES", juce::dontSendNotification);
-    nameLabel.setColour (juce::Label::textColourId, juce::Colour (lightGrey));
+    nameLabel.setColour (juce::Label::textColourId, juce::Colour (wendle::colours::lightGrey));
     addAndMakeVisible (nameLabel);
 
     // A transparent click area over the logo and the name.
