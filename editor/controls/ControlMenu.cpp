@@ -1,18 +1,14 @@
 #include "editor/controls/ControlMenu.h"
 
 #include "ZerfalResources.h"
+#include "editor/images/EmbeddedArt.h"
 
 namespace wendle
 {
 std::unique_ptr<juce::Drawable> createPadlockIcon (bool closed, juce::Colour colour)
 {
-    auto icon = closed ? juce::Drawable::createFromImageData (ZerfalResources::PadlockClosed_svg, ZerfalResources::PadlockClosed_svgSize)
-                       : juce::Drawable::createFromImageData (ZerfalResources::PadlockOpen_svg, ZerfalResources::PadlockOpen_svgSize);
-
-    if (icon != nullptr)
-        icon->replaceColour (juce::Colours::black, colour);
-
-    return icon;
+    return closed ? createRecolouredIcon (ZerfalResources::PadlockClosed_svg, ZerfalResources::PadlockClosed_svgSize, colour)
+                  : createRecolouredIcon (ZerfalResources::PadlockOpen_svg, ZerfalResources::PadlockOpen_svgSize, colour);
 }
 
 void addLockItems (juce::PopupMenu& menu, bool locked, juce::Colour iconColour)
@@ -29,6 +25,7 @@ void addLockItems (juce::PopupMenu& menu, bool locked, juce::Colour iconColour)
 
 juce::Image loadLockIndicatorImage()
 {
-    return juce::ImageFileFormat::loadFrom (ZerfalResources::lock_indicator_png, (size_t) ZerfalResources::lock_indicator_pngSize);
+    // Decoded once and shared by every lockable control.
+    return juce::ImageCache::getFromMemory (ZerfalResources::lock_indicator_png, ZerfalResources::lock_indicator_pngSize);
 }
 } // namespace wendle

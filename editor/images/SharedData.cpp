@@ -1,6 +1,7 @@
 #include "editor/images/SharedData.h"
 
 #include "ZerfalResources.h"
+#include "editor/images/EmbeddedArt.h"
 #include "plugin/PluginIdentity.h"
 
 namespace
@@ -69,7 +70,7 @@ SharedData::Images SharedData::decodeImages()
     Images decoded;
 
     for (const auto& embedded : embeddedImages)
-        decoded[(size_t) embedded.slot] = juce::ImageFileFormat::loadFrom (embedded.data, (size_t) embedded.size);
+        decoded[(size_t) embedded.slot] = decodeEmbeddedImage (embedded.data, embedded.size);
 
     return decoded;
 }

@@ -1,6 +1,7 @@
 #include "editor/look/WendleLookAndFeel.h"
 
 #include "ZerfalResources.h"
+#include "editor/images/EmbeddedArt.h"
 
 namespace wendle
 {
@@ -446,8 +447,10 @@ juce::Font WendleLookAndFeel::getSliderPopupFont (juce::Slider&)
 //==============================================================================
 void WendleLookAndFeel::drawCornerResizer (juce::Graphics& g, int w, int h, bool isMouseOver, bool isMouseDragging)
 {
-    auto glyph = juce::Drawable::createFromImageData (ZerfalResources::CornerResizer_svg,
-                                                      (size_t) ZerfalResources::CornerResizer_svgSize);
+    const juce::Colour grey (resizerGrey);
+    auto glyph = createRecolouredIcon (ZerfalResources::CornerResizer_svg,
+                                       ZerfalResources::CornerResizer_svgSize,
+                                       isMouseOver || isMouseDragging ? grey : grey.withAlpha (0.3f));
 
     if (glyph == nullptr)
         return;
@@ -456,8 +459,6 @@ void WendleLookAndFeel::drawCornerResizer (juce::Graphics& g, int w, int h, bool
         glyph->setTransformToFit ({ 2.0f, 2.0f, (float) (w - 4), (float) (h - 4) },
                                   juce::RectanglePlacement::stretchToFit);
 
-    const juce::Colour grey (resizerGrey);
-    glyph->replaceColour (juce::Colours::black, isMouseOver || isMouseDragging ? grey : grey.withAlpha (0.3f));
     glyph->draw (g, 1.0f);
 }
 

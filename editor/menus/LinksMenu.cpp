@@ -1,6 +1,7 @@
 #include "editor/menus/LinksMenu.h"
 
 #include "ZerfalResources.h"
+#include "editor/images/EmbeddedArt.h"
 #include "editor/look/WendleLookAndFeel.h"
 
 namespace
@@ -8,16 +9,10 @@ namespace
 constexpr int menuItemHeight = 24;
 const juce::Colour iconColour { wendle::colours::darkText };
 
-struct EmbeddedDrawing
-{
-    const char* data;
-    int size;
-};
-
 /** The icons in the order of getLinkPages(). */
-const std::array<EmbeddedDrawing, 6>& getLinkIcons()
+const std::array<EmbeddedArt, 6>& getLinkIcons()
 {
-    static const std::array<EmbeddedDrawing, 6> icons { {
+    static const std::array<EmbeddedArt, 6> icons { {
         { ZerfalResources::Logo_svg, ZerfalResources::Logo_svgSize },
         { ZerfalResources::LinkDiscord_svg, ZerfalResources::LinkDiscord_svgSize },
         { ZerfalResources::LinkInstagram_svg, ZerfalResources::LinkInstagram_svgSize },
@@ -29,20 +24,10 @@ const std::array<EmbeddedDrawing, 6>& getLinkIcons()
     return icons;
 }
 
-std::unique_ptr<juce::Drawable> createIcon (const EmbeddedDrawing& drawing)
-{
-    auto icon = juce::Drawable::createFromImageData (drawing.data, (size_t) drawing.size);
-
-    if (icon != nullptr)
-        icon->replaceColour (juce::Colours::black, iconColour);
-
-    return icon;
-}
-
-juce::PopupMenu::Item makeLinkItem (const LinkPage& page, const EmbeddedDrawing& icon, const LinkPageOpener& openPage)
+juce::PopupMenu::Item makeLinkItem (const LinkPage& page, const EmbeddedArt& icon, const LinkPageOpener& openPage)
 {
     juce::PopupMenu::Item item (page.text);
-    item.setImage (createIcon (icon));
+    item.setImage (createRecolouredIcon (icon.data, icon.size, iconColour));
     item.setAction ([openPage, address = page.address]
                     { openPage (juce::URL (address)); });
     return item;

@@ -3,6 +3,7 @@
 #include "ZerfalResources.h"
 #include "editor/ZerfalSpheresEditor.h"
 #include "editor/controls/ControlMenu.h"
+#include "editor/images/EmbeddedArt.h"
 #include "editor/images/SharedData.h"
 #include "editor/look/WendleLookAndFeel.h"
 #include "editor/menus/LinksMenu.h"
@@ -21,19 +22,13 @@ constexpr int overlayTickMilliseconds = 350;
 constexpr int tooltipDelayMilliseconds = 600;
 constexpr int nameCharactersLimit = 50;
 
-struct EmbeddedImage
+juce::Image decode (const EmbeddedArt& image)
 {
-    const char* data;
-    int size;
-};
-
-juce::Image decode (const EmbeddedImage& image)
-{
-    return juce::ImageFileFormat::loadFrom (image.data, (size_t) image.size);
+    return decodeEmbeddedImage (image.data, image.size);
 }
 
 // Pressed image first, then the normal one, in the order of TopBarButton.
-const EmbeddedImage topBarImageData[] = {
+const EmbeddedArt topBarImageData[] = {
     { ZerfalResources::prev_preset_on_png, ZerfalResources::prev_preset_on_pngSize },
     { ZerfalResources::prev_preset_off_png, ZerfalResources::prev_preset_off_pngSize },
     { ZerfalResources::next_preset_on_png, ZerfalResources::next_preset_on_pngSize },
@@ -53,7 +48,7 @@ const EmbeddedImage topBarImageData[] = {
 };
 
 // Pressed image first, then the normal one, in the order of ParameterButton.
-const EmbeddedImage parameterButtonImageData[] = {
+const EmbeddedArt parameterButtonImageData[] = {
     { ZerfalResources::delay_sync_on_png, ZerfalResources::delay_sync_on_pngSize },
     { ZerfalResources::delay_sync_off_png, ZerfalResources::delay_sync_off_pngSize },
     { ZerfalResources::delay_enable_on_png, ZerfalResources::delay_enable_on_pngSize },
@@ -62,7 +57,7 @@ const EmbeddedImage parameterButtonImageData[] = {
     { ZerfalResources::delay_stereo_off_png, ZerfalResources::delay_stereo_off_pngSize },
 };
 
-const EmbeddedImage sphereBackdropImageData { ZerfalResources::sphere_backdrop_png, ZerfalResources::sphere_backdrop_pngSize };
+const EmbeddedArt sphereBackdropImageData { ZerfalResources::sphere_backdrop_png, ZerfalResources::sphere_backdrop_pngSize };
 
 void styleTopBarFrame (wendle::WendleTopBox& frame, juce::Rectangle<int> bounds)
 {
@@ -166,12 +161,11 @@ void ZerfalSpheresPluginWindow::buildTopBar()
     backgroundImage.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (backgroundImage);
 
-    logo = juce::Drawable::createFromImageData (ZerfalResources::Logo_svg, (size_t) ZerfalResources::Logo_svgSize);
+    logo = createRecolouredIcon (ZerfalResources::Logo_svg, ZerfalResources::Logo_svgSize, juce::Colour (wendle::colours::lightGrey));
 
     if (logo != nullptr)
     {
         logo->setTransformToFit ({ 5.0f, 5.0f, 35.0f, 35.0f }, juce::RectanglePlacement::centred);
-        logo->replaceColour (juce::Colours::black, juce::Colour (wendle::colours::lightGrey));
         addAndMakeVisible (*logo);
     }
 
