@@ -74,6 +74,7 @@ inline void closeAllModals()
     pumpMessages (50);
 }
 
+/** Counts the change messages a broadcaster delivers, calling onChange for each. */
 struct ChangeRecorder : public juce::ChangeListener
 {
     void changeListenerCallback (juce::ChangeBroadcaster*) override

@@ -8,23 +8,6 @@
 
 namespace test
 {
-/** The per-product and maker-wide settings files under this process's settings base. */
-inline juce::File getProductSettingsFile()
-{
-    return getSettingsBase().getChildFile ("Veltrasond/Settings/ZerfalSpheres.vss");
-}
-
-inline juce::File getSharedSettingsFile()
-{
-    return getSettingsBase().getChildFile ("Veltrasond/Settings/Veltrasond.vss");
-}
-
-/** The presets folder under this process's settings base. */
-inline juce::File getPresetsFolder()
-{
-    return getSettingsBase().getChildFile ("Veltrasond/Presets/ZerfalSpheres");
-}
-
 /** Writes a settings file with the given attributes, as a previous run would have left it. */
 inline void writeSettingsFile (const juce::File& file,
                                const juce::String& rootTag,

@@ -79,12 +79,4 @@ private:
 
     juce::Component::SafePointer<juce::Component> component;
 };
-
-/** Counts the change messages a broadcaster delivers. */
-struct ChangeCounter : public juce::ChangeListener
-{
-    void changeListenerCallback (juce::ChangeBroadcaster*) override { ++count; }
-
-    int count = 0;
-};
 } // namespace test

@@ -2,18 +2,18 @@
 #include "editor/presets/PresetCommands.h"
 #include "tests/editor/ControlsTestSupport.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace
 {
-/** Every trash operation of these tests lands in the test's own folder. */
-juce::File useTemporaryTrash()
+/** Points XDG_DATA_HOME into the test's own folder while it lives, so every
+    trash operation lands there. */
+struct TemporaryTrash
 {
-    const auto dataHome = test::getSettingsBase().getChildFile ("xdg-data");
-    setenv ("XDG_DATA_HOME", dataHome.getFullPathName().toRawUTF8(), 1);
-    return dataHome.getChildFile ("Trash");
-}
+    const juce::File dataHome = test::getSettingsBase().getChildFile ("xdg-data");
+    const test::ScopedEnvironment environment { "XDG_DATA_HOME", dataHome.getFullPathName() };
+    const juce::File folder = dataHome.getChildFile ("Trash");
+};
 
 template <typename ComponentType>
 ComponentType* waitForModal()
@@ -45,7 +45,7 @@ protected:
     void SetUp() override
     {
         test::clearSettingsBase();
-        trash = useTemporaryTrash();
+        trash = temporaryTrash.folder;
         root = settings.getPresetsFolder();
         box.addChangeListener (&changes);
         box.revealFolder = [] (const juce::File&) {};
@@ -92,6 +92,7 @@ protected:
         return saveResult;
     }
 
+    const TemporaryTrash temporaryTrash;
     juce::File trash, root;
     SettingsStore settings;
     wendle::ComboboxSubmenu box;
@@ -428,7 +429,7 @@ protected:
     void SetUp() override
     {
         test::clearSettingsBase();
-        trash = useTemporaryTrash();
+        trash = temporaryTrash.folder;
     }
 
     juce::File makeFile (const juce::String& relativePath)
@@ -444,6 +445,7 @@ protected:
         return trash.getChildFile ("info/" + trashName + ".trashinfo").loadFileAsString();
     }
 
+    const TemporaryTrash temporaryTrash;
     juce::File trash;
 };
 

@@ -1,4 +1,5 @@
 #include "editor/components/WendleSphere.h"
+#include "tests/editor/ControlsTestSupport.h"
 #include "tests/editor/EditorTestHelpers.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -28,7 +29,7 @@ struct BalloonOnScreen : public juce::Component
     }
 
     wendle::WendleSphere balloon { 0.99f };
-    test::ChangeCounter changes;
+    test::ChangeRecorder changes;
 };
 
 int countDarkPixelsInRows (const juce::Image& image, int firstRow, int endRow)

@@ -60,21 +60,6 @@ std::string deeplyNestedNews (int depth)
 }
 
 /** Points the settings base elsewhere for one scope, then back. */
-class ScopedSettingsBase
-{
-public:
-    explicit ScopedSettingsBase (const juce::File& folder)
-        : previous (juce::SystemStats::getEnvironmentVariable (PlatformFolders::baseOverrideVariable, {}))
-    {
-        setenv (PlatformFolders::baseOverrideVariable, folder.getFullPathName().toRawUTF8(), 1);
-    }
-
-    ~ScopedSettingsBase() { setenv (PlatformFolders::baseOverrideVariable, previous.toRawUTF8(), 1); }
-
-private:
-    const juce::String previous;
-};
-
 /** Runs a function on a thread with a small stack, where unbounded recursion
     ends in a crash at a fraction of the depth the main thread would take. */
 void runOnSmallStack (std::function<void()> function)
@@ -460,7 +445,7 @@ TEST_F (NewsServiceTest, TheDownloadReplacesTheCacheFoundByTheCheck)
     {
         // Changed while the thread waits for the reply: where the cache lives
         // was settled on the message thread, before the thread started.
-        const ScopedSettingsBase movedBase (otherBase);
+        const test::ScopedEnvironment movedBase (PlatformFolders::baseOverrideVariable, otherBase.getFullPathName());
         server.releaseReplies();
         finishDownload (service);
     }

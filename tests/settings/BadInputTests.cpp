@@ -360,15 +360,15 @@ TEST_F (BadInputTest, SettingsFiles)
         ASSERT_TRUE (processor.saveGlobalSettings());
     }
 
-    const auto valid = readBytes (getProductFile());
+    const auto valid = readBytes (getProductSettingsFile());
 
     for (const auto& mutation : getTextMutations())
     {
         SCOPED_TRACE (mutation.name);
         const auto content = mutation.apply (valid);
-        writeBytes (getProductFile(), content);
-        writeBytes (getSharedFile(), replaceAll (content, "ZerfalSpheres_GLOBAL_SETTINGS", "VELTRASOND_GLOBAL_SETTINGS"));
-        const auto sharedContent = readBytes (getSharedFile());
+        writeBytes (getProductSettingsFile(), content);
+        writeBytes (getSharedSettingsFile(), replaceAll (content, "ZerfalSpheres_GLOBAL_SETTINGS", "VELTRASOND_GLOBAL_SETTINGS"));
+        const auto sharedContent = readBytes (getSharedSettingsFile());
 
         ZerfalSpheresProcessor processor;
 
@@ -382,24 +382,24 @@ TEST_F (BadInputTest, SettingsFiles)
         expectParametersInRange (processor);
 
         // Loading never writes; only the next explicit save replaces the file.
-        EXPECT_TRUE (readBytes (getProductFile()) == content);
-        EXPECT_TRUE (readBytes (getSharedFile()) == sharedContent);
+        EXPECT_TRUE (readBytes (getProductSettingsFile()) == content);
+        EXPECT_TRUE (readBytes (getSharedSettingsFile()) == sharedContent);
 
         ASSERT_TRUE (processor.saveGlobalSettings());
-        const auto saved = juce::XmlDocument::parse (getProductFile());
+        const auto saved = juce::XmlDocument::parse (getProductSettingsFile());
         ASSERT_NE (saved, nullptr);
 
         for (const auto* key : { "WindowSize", "ClearStart", "ClearReset", "ClearBypass", "SoftClip", "HardClip", "Brightness", "Contrast" })
             EXPECT_TRUE (saved->hasAttribute (key)) << key;
 
         EXPECT_EQ (saved->getNumChildElements(), 0);
-        EXPECT_TRUE (readBytes (getSharedFile()) == sharedContent) << "the processor never writes the shared file";
+        EXPECT_TRUE (readBytes (getSharedSettingsFile()) == sharedContent) << "the processor never writes the shared file";
     }
 }
 
 TEST_F (BadInputTest, ReadableSettingsKeepTheirKeysThroughASave)
 {
-    writeBytes (getProductFile(),
+    writeBytes (getProductSettingsFile(),
                 declaration + "<ZerfalSpheres_GLOBAL_SETTINGS FutureOption=\"7\" WindowSize=\"nan\" Brightness=\"inf\"><Child/></ZerfalSpheres_GLOBAL_SETTINGS>\r\n");
 
     ZerfalSpheresProcessor processor;
@@ -407,7 +407,7 @@ TEST_F (BadInputTest, ReadableSettingsKeepTheirKeysThroughASave)
     EXPECT_EQ (processor.brightness, 0.5f);
     ASSERT_TRUE (processor.saveGlobalSettings());
 
-    const auto saved = juce::XmlDocument::parse (getProductFile());
+    const auto saved = juce::XmlDocument::parse (getProductSettingsFile());
     ASSERT_NE (saved, nullptr);
     EXPECT_EQ (saved->getStringAttribute ("FutureOption"), "7");
     EXPECT_EQ (saved->getStringAttribute ("WindowSize"), "1.0");

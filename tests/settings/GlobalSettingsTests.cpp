@@ -14,7 +14,7 @@ protected:
 
     static void writeProductFile (const std::string& attributes)
     {
-        writeBytes (getProductFile(), declaration + "<ZerfalSpheres_GLOBAL_SETTINGS " + attributes + "/>\r\n");
+        writeBytes (getProductSettingsFile(), declaration + "<ZerfalSpheres_GLOBAL_SETTINGS " + attributes + "/>\r\n");
     }
 };
 } // namespace
@@ -36,10 +36,10 @@ TEST_F (GlobalSettingsTest, CleanMachineGivesTheDefaultOptions)
     EXPECT_TRUE (processor.settings.getSharedBool ("VS-pn1", true));
 
     // Loading created both files empty and wrote nothing into them.
-    EXPECT_TRUE (getSharedFile().existsAsFile());
-    EXPECT_EQ (getSharedFile().getSize(), 0);
-    EXPECT_TRUE (getProductFile().existsAsFile());
-    EXPECT_EQ (getProductFile().getSize(), 0);
+    EXPECT_TRUE (getSharedSettingsFile().existsAsFile());
+    EXPECT_EQ (getSharedSettingsFile().getSize(), 0);
+    EXPECT_TRUE (getProductSettingsFile().existsAsFile());
+    EXPECT_EQ (getProductSettingsFile().getSize(), 0);
 }
 
 TEST_F (GlobalSettingsTest, SaveWritesEveryProductKeyInItsOrder)
@@ -47,11 +47,11 @@ TEST_F (GlobalSettingsTest, SaveWritesEveryProductKeyInItsOrder)
     ZerfalSpheresProcessor processor;
     ASSERT_TRUE (processor.saveGlobalSettings());
 
-    EXPECT_EQ (readBytes (getProductFile()),
+    EXPECT_EQ (readBytes (getProductSettingsFile()),
                declaration
                    + "<ZerfalSpheres_GLOBAL_SETTINGS WindowSize=\"1.0\" ClearStart=\"1\" ClearReset=\"0\" ClearBypass=\"0\"\r\n"
                      "                               SoftClip=\"0\" HardClip=\"1\" Brightness=\"0.0\" Contrast=\"0.0\"/>\r\n");
-    EXPECT_EQ (getSharedFile().getSize(), 0) << "the shared file belongs to the options menu";
+    EXPECT_EQ (getSharedSettingsFile().getSize(), 0) << "the shared file belongs to the options menu";
 }
 
 TEST_F (GlobalSettingsTest, SavedOptionsComeBackInTheNextInstance)
@@ -69,7 +69,7 @@ TEST_F (GlobalSettingsTest, SavedOptionsComeBackInTheNextInstance)
         ASSERT_TRUE (processor.saveGlobalSettings());
     }
 
-    auto saved = juce::XmlDocument::parse (getProductFile());
+    auto saved = juce::XmlDocument::parse (getProductSettingsFile());
     ASSERT_NE (saved, nullptr);
     EXPECT_EQ (saved->getStringAttribute ("Brightness"), "0.05000000074505806");
     EXPECT_EQ (saved->getStringAttribute ("Contrast"), "-0.300000011920929");
@@ -87,7 +87,7 @@ TEST_F (GlobalSettingsTest, SavedOptionsComeBackInTheNextInstance)
 
 TEST_F (GlobalSettingsTest, SharedOptionsAreReadAtConstruction)
 {
-    writeBytes (getSharedFile(), "<VELTRASOND_GLOBAL_SETTINGS VS-LHMouse=\"1\" VS-AccelerateGUI=\"yes\" VS-pn1=\"0\"/>");
+    writeBytes (getSharedSettingsFile(), "<VELTRASOND_GLOBAL_SETTINGS VS-LHMouse=\"1\" VS-AccelerateGUI=\"yes\" VS-pn1=\"0\"/>");
 
     ZerfalSpheresProcessor processor;
     EXPECT_TRUE (processor.leftHandedMouse);
@@ -131,16 +131,16 @@ TEST_F (GlobalSettingsTest, ScaleAndImageAdjustmentsAreLimitedAtLoad)
 TEST_F (GlobalSettingsTest, LoadLeavesOutOfRangeTextsUntilTheNextSave)
 {
     writeProductFile ("WindowSize=\"3\" Brightness=\"0.8\"");
-    const auto before = readBytes (getProductFile());
+    const auto before = readBytes (getProductSettingsFile());
 
     ZerfalSpheresProcessor processor;
-    EXPECT_EQ (readBytes (getProductFile()), before);
+    EXPECT_EQ (readBytes (getProductSettingsFile()), before);
 
     processor.windowSize = 7.0;
     ASSERT_TRUE (processor.saveGlobalSettings());
     EXPECT_EQ (processor.windowSize, 7.0) << "the field itself is not limited";
 
-    auto saved = juce::XmlDocument::parse (getProductFile());
+    auto saved = juce::XmlDocument::parse (getProductSettingsFile());
     ASSERT_NE (saved, nullptr);
     EXPECT_EQ (saved->getStringAttribute ("WindowSize"), "2.0");
     EXPECT_EQ (saved->getStringAttribute ("Brightness"), "0.5");
@@ -193,7 +193,7 @@ TEST_F (GlobalSettingsTest, SaveKeepsKeysThatAnotherWriterAdded)
     processor.softClip = true;
     ASSERT_TRUE (processor.saveGlobalSettings());
 
-    auto saved = juce::XmlDocument::parse (getProductFile());
+    auto saved = juce::XmlDocument::parse (getProductSettingsFile());
     ASSERT_NE (saved, nullptr);
     EXPECT_EQ (saved->getIntAttribute ("FutureOption"), 42);
     EXPECT_EQ (saved->getStringAttribute ("SoftClip"), "1");

@@ -39,8 +39,8 @@ TEST_F (SettingsStoreTest, FirstSharedLoadOnACleanMachineCreatesRootSettingsFold
     EXPECT_EQ (document->getTagName(), "VELTRASOND_GLOBAL_SETTINGS");
     EXPECT_EQ (document->getNumAttributes(), 0);
     EXPECT_TRUE (getSettingsFolder().isDirectory());
-    ASSERT_TRUE (getSharedFile().existsAsFile());
-    EXPECT_EQ (getSharedFile().getSize(), 0);
+    ASSERT_TRUE (getSharedSettingsFile().existsAsFile());
+    EXPECT_EQ (getSharedSettingsFile().getSize(), 0);
 
     EXPECT_TRUE (store.getSharedBool ("VS-pn1", true));
     EXPECT_FALSE (store.getSharedBool ("VS-LHMouse", false));
@@ -51,7 +51,7 @@ TEST_F (SettingsStoreTest, FirstSharedLoadOnACleanMachineCreatesRootSettingsFold
     store.setSharedString ("VS-AccelerateGUI", "1");
     store.saveShared();
 
-    EXPECT_EQ (readBytes (getSharedFile()),
+    EXPECT_EQ (readBytes (getSharedSettingsFile()),
                declaration + "<VELTRASOND_GLOBAL_SETTINGS VS-pn1=\"0\" VS-LHMouse=\"1\" VS-AccelerateGUI=\"1\"/>\r\n");
 }
 
@@ -62,8 +62,8 @@ TEST_F (SettingsStoreTest, FirstProductLoadCreatesAnEmptyProductFile)
 
     ASSERT_NE (document, nullptr);
     EXPECT_EQ (document->getTagName(), "ZerfalSpheres_GLOBAL_SETTINGS");
-    ASSERT_TRUE (getProductFile().existsAsFile());
-    EXPECT_EQ (getProductFile().getSize(), 0);
+    ASSERT_TRUE (getProductSettingsFile().existsAsFile());
+    EXPECT_EQ (getProductSettingsFile().getSize(), 0);
     EXPECT_EQ (store.getProductDouble ("WindowSize", 1.25), 1.25);
 }
 
@@ -91,8 +91,8 @@ TEST_F (SettingsStoreTest, NamesAndFoldersSitUnderTheMakersFolder)
         EXPECT_TRUE (entry.folder.isDirectory()) << entry.relativePath;
     }
 
-    EXPECT_EQ (store.getSharedFilePath(), getSharedFile().getFullPathName());
-    EXPECT_EQ (store.getProductFilePath(), getProductFile().getFullPathName());
+    EXPECT_EQ (store.getSharedFilePath(), getSharedSettingsFile().getFullPathName());
+    EXPECT_EQ (store.getProductFilePath(), getProductSettingsFile().getFullPathName());
     EXPECT_EQ (store.getNewsFilePath(), getRoot().getChildFile ("Temp/News/ZerfalSpheres.vsn").getFullPathName());
     EXPECT_FALSE (juce::File (store.getNewsFilePath()).exists());
 }
@@ -111,7 +111,7 @@ TEST_F (SettingsStoreTest, ProductFileIsWrittenInJucesDefaultTextFormat)
     ASSERT_TRUE (store.saveProduct());
 
     // Once a line's attributes pass 60 characters the next one wraps, lined up after the tag.
-    EXPECT_EQ (readBytes (getProductFile()),
+    EXPECT_EQ (readBytes (getProductSettingsFile()),
                declaration
                    + "<ZerfalSpheres_GLOBAL_SETTINGS WindowSize=\"1.0\" ClearStart=\"1\" ClearReset=\"0\" ClearBypass=\"0\"\r\n"
                      "                               SoftClip=\"0\" HardClip=\"1\" Brightness=\"0.05000000074505806\" Contrast=\"-0.300000011920929\"/>\r\n");
@@ -119,10 +119,10 @@ TEST_F (SettingsStoreTest, ProductFileIsWrittenInJucesDefaultTextFormat)
 
 TEST_F (SettingsStoreTest, ReloadOrdersAttributesByNameIgnoringCase)
 {
-    writeBytes (getProductFile(),
+    writeBytes (getProductSettingsFile(),
                 "<ZerfalSpheres_GLOBAL_SETTINGS WindowSize=\"1.5\" SoftClip=\"0\" contrast=\"0.1\" HardClip=\"1\""
                 " ClearStart=\"1\" ClearReset=\"0\" brightness=\"0.2\" ClearBypass=\"1\"/>");
-    writeBytes (getSharedFile(), "<VELTRASOND_GLOBAL_SETTINGS VS-pn1=\"1\" VS-LHMouse=\"0\" VS-AccelerateGUI=\"1\"/>");
+    writeBytes (getSharedSettingsFile(), "<VELTRASOND_GLOBAL_SETTINGS VS-pn1=\"1\" VS-LHMouse=\"0\" VS-AccelerateGUI=\"1\"/>");
 
     SettingsStore store;
     store.loadProduct();
@@ -133,11 +133,11 @@ TEST_F (SettingsStoreTest, ReloadOrdersAttributesByNameIgnoringCase)
     store.saveShared();
 
     // Keys that were not in the file follow in the order in which they were set.
-    EXPECT_EQ (getAttributeNames (getProductFile()),
+    EXPECT_EQ (getAttributeNames (getProductSettingsFile()),
                juce::StringArray ({ "brightness", "ClearBypass", "ClearReset", "ClearStart", "contrast", "HardClip", "SoftClip", "WindowSize", "Zeta", "Alpha" }));
-    EXPECT_EQ (getAttributeNames (getSharedFile()), juce::StringArray ({ "VS-AccelerateGUI", "VS-LHMouse", "VS-pn1" }));
+    EXPECT_EQ (getAttributeNames (getSharedSettingsFile()), juce::StringArray ({ "VS-AccelerateGUI", "VS-LHMouse", "VS-pn1" }));
 
-    auto reread = juce::XmlDocument::parse (getProductFile());
+    auto reread = juce::XmlDocument::parse (getProductSettingsFile());
     ASSERT_NE (reread, nullptr);
     EXPECT_EQ (reread->getStringAttribute ("WindowSize"), "1.5");
     EXPECT_EQ (reread->getStringAttribute ("brightness"), "0.2");
@@ -145,7 +145,7 @@ TEST_F (SettingsStoreTest, ReloadOrdersAttributesByNameIgnoringCase)
 
 TEST_F (SettingsStoreTest, SettersReplaceInPlaceAndAppendNewKeys)
 {
-    writeBytes (getProductFile(), "<ZerfalSpheres_GLOBAL_SETTINGS B=\"1\" A=\"2\" C=\"3\"/>");
+    writeBytes (getProductSettingsFile(), "<ZerfalSpheres_GLOBAL_SETTINGS B=\"1\" A=\"2\" C=\"3\"/>");
 
     SettingsStore store;
     store.loadProduct();
@@ -153,7 +153,7 @@ TEST_F (SettingsStoreTest, SettersReplaceInPlaceAndAppendNewKeys)
     store.setProductInt ("Aa", 5);
     ASSERT_TRUE (store.saveProduct());
 
-    EXPECT_EQ (readBytes (getProductFile()), declaration + "<ZerfalSpheres_GLOBAL_SETTINGS A=\"2\" B=\"9\" C=\"3\" Aa=\"5\"/>\r\n");
+    EXPECT_EQ (readBytes (getProductSettingsFile()), declaration + "<ZerfalSpheres_GLOBAL_SETTINGS A=\"2\" B=\"9\" C=\"3\" Aa=\"5\"/>\r\n");
 }
 
 TEST_F (SettingsStoreTest, SortedCopyKeepsTheFirstValueOfARepeatedNameAndDropsChildren)
@@ -174,22 +174,22 @@ TEST_F (SettingsStoreTest, SortedCopyKeepsTheFirstValueOfARepeatedNameAndDropsCh
 TEST_F (SettingsStoreTest, ChildElementsAndTextAreDroppedAndRemovedByTheNextSave)
 {
     const std::string original = "<ZerfalSpheres_GLOBAL_SETTINGS HardClip=\"0\"><Window Size=\"2\"/>some text</ZerfalSpheres_GLOBAL_SETTINGS>";
-    writeBytes (getProductFile(), original);
+    writeBytes (getProductSettingsFile(), original);
 
     SettingsStore store;
     auto* document = store.loadProduct();
 
     EXPECT_EQ (document->getNumChildElements(), 0);
     EXPECT_FALSE (store.getProductBool ("HardClip", true));
-    EXPECT_EQ (readBytes (getProductFile()), original);
+    EXPECT_EQ (readBytes (getProductSettingsFile()), original);
 
     ASSERT_TRUE (store.saveProduct());
-    EXPECT_EQ (readBytes (getProductFile()), declaration + "<ZerfalSpheres_GLOBAL_SETTINGS HardClip=\"0\"/>\r\n");
+    EXPECT_EQ (readBytes (getProductSettingsFile()), declaration + "<ZerfalSpheres_GLOBAL_SETTINGS HardClip=\"0\"/>\r\n");
 }
 
 TEST_F (SettingsStoreTest, TextThatIsNotXmlReadsAsEmptyAndIsReplacedOnlyBySave)
 {
-    writeBytes (getProductFile(), "WindowSize=2");
+    writeBytes (getProductSettingsFile(), "WindowSize=2");
 
     SettingsStore store;
     auto* document = store.loadProduct();
@@ -197,22 +197,22 @@ TEST_F (SettingsStoreTest, TextThatIsNotXmlReadsAsEmptyAndIsReplacedOnlyBySave)
     EXPECT_EQ (document->getTagName(), "ZerfalSpheres_GLOBAL_SETTINGS");
     EXPECT_EQ (document->getNumAttributes(), 0);
     EXPECT_EQ (store.getProductDouble ("WindowSize", 1.0), 1.0);
-    EXPECT_EQ (readBytes (getProductFile()), "WindowSize=2");
+    EXPECT_EQ (readBytes (getProductSettingsFile()), "WindowSize=2");
 
     ASSERT_TRUE (store.saveProduct());
-    EXPECT_EQ (readBytes (getProductFile()), declaration + "<ZerfalSpheres_GLOBAL_SETTINGS/>\r\n");
+    EXPECT_EQ (readBytes (getProductSettingsFile()), declaration + "<ZerfalSpheres_GLOBAL_SETTINGS/>\r\n");
 }
 
 TEST_F (SettingsStoreTest, ForeignRootTagIsUsedAndWrittenBack)
 {
-    writeBytes (getProductFile(), "<OTHER_SETTINGS WindowSize=\"1.5\"/>");
+    writeBytes (getProductSettingsFile(), "<OTHER_SETTINGS WindowSize=\"1.5\"/>");
 
     SettingsStore store;
     EXPECT_EQ (store.getProductDouble ("WindowSize", 1.0), 1.5);
     store.setProductInt ("HardClip", 0);
     ASSERT_TRUE (store.saveProduct());
 
-    EXPECT_EQ (readBytes (getProductFile()), declaration + "<OTHER_SETTINGS WindowSize=\"1.5\" HardClip=\"0\"/>\r\n");
+    EXPECT_EQ (readBytes (getProductSettingsFile()), declaration + "<OTHER_SETTINGS WindowSize=\"1.5\" HardClip=\"0\"/>\r\n");
 }
 
 TEST_F (SettingsStoreTest, OnOffTextsReadLikeJuceBoolAttributes)
@@ -240,7 +240,7 @@ TEST_F (SettingsStoreTest, OnOffTextsReadLikeJuceBoolAttributes)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.text);
-        writeBytes (getSharedFile(), "<VELTRASOND_GLOBAL_SETTINGS VS-pn1=\"" + std::string (c.text) + "\"/>");
+        writeBytes (getSharedSettingsFile(), "<VELTRASOND_GLOBAL_SETTINGS VS-pn1=\"" + std::string (c.text) + "\"/>");
 
         SettingsStore store;
         EXPECT_EQ (store.getSharedBool ("VS-pn1", ! c.on), c.on);
@@ -267,7 +267,7 @@ TEST_F (SettingsStoreTest, EachStoreKeepsItsCopyAndTheLastWriterWins)
 
     first.setProductInt ("ClearStart", 1);
     ASSERT_TRUE (first.saveProduct());
-    EXPECT_EQ (readBytes (getProductFile()), declaration + "<ZerfalSpheres_GLOBAL_SETTINGS HardClip=\"1\" ClearStart=\"1\"/>\r\n");
+    EXPECT_EQ (readBytes (getProductSettingsFile()), declaration + "<ZerfalSpheres_GLOBAL_SETTINGS HardClip=\"1\" ClearStart=\"1\"/>\r\n");
 
     // A lazy getter loads only once; an explicit load re-reads.
     EXPECT_TRUE (second.getProductBool ("SoftClip", false));
@@ -280,17 +280,17 @@ TEST_F (SettingsStoreTest, SaveReplacesTheFileInsteadOfRewritingIt)
     SettingsStore store;
     store.setProductInt ("HardClip", 1);
     ASSERT_TRUE (store.saveProduct());
-    const auto before = readBytes (getProductFile());
+    const auto before = readBytes (getProductSettingsFile());
 
     // A reader holding the old file (here: a second link to it) keeps seeing it whole.
     const auto oldLink = getSettingsFolder().getChildFile ("held-by-reader");
-    ASSERT_EQ (link (getProductFile().getFullPathName().toRawUTF8(), oldLink.getFullPathName().toRawUTF8()), 0);
+    ASSERT_EQ (link (getProductSettingsFile().getFullPathName().toRawUTF8(), oldLink.getFullPathName().toRawUTF8()), 0);
 
     store.setProductInt ("HardClip", 0);
     ASSERT_TRUE (store.saveProduct());
 
     EXPECT_EQ (readBytes (oldLink), before);
-    EXPECT_EQ (readBytes (getProductFile()), declaration + "<ZerfalSpheres_GLOBAL_SETTINGS HardClip=\"0\"/>\r\n");
+    EXPECT_EQ (readBytes (getProductSettingsFile()), declaration + "<ZerfalSpheres_GLOBAL_SETTINGS HardClip=\"0\"/>\r\n");
     oldLink.deleteFile();
 
     // Nothing but the two settings files is left in the folder.

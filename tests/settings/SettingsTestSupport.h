@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,15 +14,16 @@ namespace settingsTest
 /** What JUCE's default text format puts before the root element. */
 inline const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n";
 
+using test::getPresetsFolder;
+using test::getProductSettingsFile;
+using test::getSharedSettingsFile;
 using test::readBytes;
+using test::ScopedEnvironment;
 using test::writeBytes;
 
 /** The maker's folder inside this test process's settings base. */
 inline juce::File getRoot() { return test::getSettingsBase().getChildFile ("Veltrasond"); }
 inline juce::File getSettingsFolder() { return getRoot().getChildFile ("Settings"); }
-inline juce::File getPresetsFolder() { return getRoot().getChildFile ("Presets/ZerfalSpheres"); }
-inline juce::File getProductFile() { return getSettingsFolder().getChildFile ("ZerfalSpheres.vss"); }
-inline juce::File getSharedFile() { return getSettingsFolder().getChildFile ("Veltrasond.vss"); }
 
 inline std::vector<float> getValues (juce::AudioProcessor& processor)
 {
@@ -95,33 +95,4 @@ inline void expectParametersInRange (ZerfalSpheresProcessor& processor)
         }
     }
 }
-
-/** Sets an environment variable for one scope and puts the old value back. */
-class ScopedEnvironment
-{
-public:
-    ScopedEnvironment (const char* nameToSet, const juce::String& value)
-        : name (nameToSet)
-    {
-        if (const auto* old = std::getenv (name))
-            previous = std::string (old);
-
-        if (value.isEmpty())
-            unsetenv (name);
-        else
-            setenv (name, value.toRawUTF8(), 1);
-    }
-
-    ~ScopedEnvironment()
-    {
-        if (previous.has_value())
-            setenv (name, previous->c_str(), 1);
-        else
-            unsetenv (name);
-    }
-
-private:
-    const char* name;
-    std::optional<std::string> previous;
-};
 } // namespace settingsTest

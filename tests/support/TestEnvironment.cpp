@@ -22,6 +22,10 @@ void prepareXThreadsAndErrors();
 
 juce::File getSettingsBase() { return settingsBase; }
 
+juce::File getProductSettingsFile() { return settingsBase.getChildFile ("Veltrasond/Settings/ZerfalSpheres.vss"); }
+juce::File getSharedSettingsFile() { return settingsBase.getChildFile ("Veltrasond/Settings/Veltrasond.vss"); }
+juce::File getPresetsFolder() { return settingsBase.getChildFile ("Veltrasond/Presets/ZerfalSpheres"); }
+
 void clearSettingsBase()
 {
     settingsBase.deleteRecursively();
@@ -43,6 +47,26 @@ void writeBytes (const juce::File& file, const std::string& bytes)
 {
     file.getParentDirectory().createDirectory();
     ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size())) << file.getFullPathName();
+}
+
+ScopedEnvironment::ScopedEnvironment (const char* nameToSet, const juce::String& value)
+    : name (nameToSet)
+{
+    if (const auto* old = std::getenv (name))
+        previous = std::string (old);
+
+    if (value.isEmpty())
+        unsetenv (name);
+    else
+        setenv (name, value.toRawUTF8(), 1);
+}
+
+ScopedEnvironment::~ScopedEnvironment()
+{
+    if (previous.has_value())
+        setenv (name, previous->c_str(), 1);
+    else
+        unsetenv (name);
 }
 
 juce::File getArtefactsFolder()

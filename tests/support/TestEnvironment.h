@@ -2,11 +2,20 @@
 
 #include <juce_events/juce_events.h>
 
+#include <optional>
+#include <string>
+
 namespace test
 {
 /** The settings base folder this test process uses: a fresh temporary folder,
         removed at exit. */
 juce::File getSettingsBase();
+
+/** The per-product and maker-wide settings files and the presets folder
+        under this process's settings base. */
+juce::File getProductSettingsFile();
+juce::File getSharedSettingsFile();
+juce::File getPresetsFolder();
 
 /** A file's whole content as bytes (empty when missing). */
 std::string readBytes (const juce::File& file);
@@ -16,6 +25,21 @@ void writeBytes (const juce::File& file, const std::string& bytes);
 
 /** Removes everything below the settings base, for a test that needs a clean machine. */
 void clearSettingsBase();
+
+/** Sets an environment variable for one scope (an empty value unsets it)
+        and puts the old value back. */
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment (const char* nameToSet, const juce::String& value);
+    ~ScopedEnvironment();
+
+private:
+    const char* name;
+    std::optional<std::string> previous;
+
+    JUCE_DECLARE_NON_COPYABLE (ScopedEnvironment)
+};
 
 /** Where tests leave files for a person to look at (screenshots, renders). */
 juce::File getArtefactsFolder();
