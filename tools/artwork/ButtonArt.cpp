@@ -43,7 +43,7 @@ namespace
                 .drawForPath (g, shape);
 
         const auto top = pressed ? colours::keyBottom.darker (0.25f) : colours::keyTop;
-        const auto bottom = pressed ? colours::keyBottom : colours::keyBottom;
+        const auto bottom = colours::keyBottom;
         g.setGradientFill ({ top, key.getTopLeft(), bottom, key.getBottomLeft(), false });
         g.fillPath (shape);
 
