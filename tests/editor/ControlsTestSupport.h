@@ -66,6 +66,13 @@ ComponentType* findChildOfType (juce::Component& parent)
     return nullptr;
 }
 
+/** A single click's mouse event on a component, at a position in its own coordinates. */
+inline juce::MouseEvent makeMouseEvent (juce::Component& component, juce::Point<float> position, juce::ModifierKeys modifiers = {})
+{
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, modifiers, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, now, position, now, 1, false);
+}
+
 /** Closes every menu and modal box left open, so one test cannot leak into the next. */
 inline void closeAllModals()
 {

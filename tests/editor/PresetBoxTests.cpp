@@ -359,21 +359,7 @@ TEST_F (PresetBoxTest, ClickOpensTheMenuAndAChosenItemIsSelected)
     box.addToDesktop (0);
     box.setVisible (true);
 
-    const auto event = juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(),
-                                         { 10.0f, 10.0f },
-                                         juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
-                                         1.0f,
-                                         0.0f,
-                                         0.0f,
-                                         0.0f,
-                                         0.0f,
-                                         &box,
-                                         &box,
-                                         juce::Time::getCurrentTime(),
-                                         { 10.0f, 10.0f },
-                                         juce::Time::getCurrentTime(),
-                                         1,
-                                         false);
+    const auto event = test::makeMouseEvent (box, { 10.0f, 10.0f }, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
     box.mouseDown (event);
 
     auto* menuWindow = test::findModal<juce::Component>();
@@ -454,21 +440,7 @@ TEST_F (PresetBoxTest, ChoiceFromAMenuOpenDuringARescanSelectsTheShownFile)
         box.refresh (false);
         ASSERT_EQ (box.nextItemId, 5);
 
-        box.mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(),
-                                         { 10.0f, 10.0f },
-                                         juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
-                                         1.0f,
-                                         0.0f,
-                                         0.0f,
-                                         0.0f,
-                                         0.0f,
-                                         &box,
-                                         &box,
-                                         juce::Time::getCurrentTime(),
-                                         { 10.0f, 10.0f },
-                                         juce::Time::getCurrentTime(),
-                                         1,
-                                         false));
+        box.mouseDown (test::makeMouseEvent (box, { 10.0f, 10.0f }, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier)));
         juce::Component* menuWindow = nullptr;
         ASSERT_TRUE (test::pumpMessagesUntil ([&]
                                               { return (menuWindow = test::findModal<juce::Component>()) != nullptr; },
@@ -511,21 +483,7 @@ TEST_F (PresetBoxTest, MenuResultAfterTheBoxIsGoneIsDropped)
     other->addToDesktop (0);
     other->setVisible (true);
 
-    const auto event = juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(),
-                                         { 10.0f, 10.0f },
-                                         {},
-                                         1.0f,
-                                         0.0f,
-                                         0.0f,
-                                         0.0f,
-                                         0.0f,
-                                         other.get(),
-                                         other.get(),
-                                         juce::Time::getCurrentTime(),
-                                         { 10.0f, 10.0f },
-                                         juce::Time::getCurrentTime(),
-                                         1,
-                                         false);
+    const auto event = test::makeMouseEvent (*other, { 10.0f, 10.0f });
     other->mouseDown (event);
     ASSERT_TRUE (test::pumpMessagesUntil ([]
                                           { return test::findModal<juce::Component>() != nullptr; },

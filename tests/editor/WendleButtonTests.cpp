@@ -16,12 +16,6 @@ using test::solidImage;
 using wendle::ControlMenuItem;
 using wendle::WendleButton;
 
-juce::MouseEvent makeEvent (juce::Component& component)
-{
-    const auto now = juce::Time::getCurrentTime();
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 5.0f, 5.0f }, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, now, { 5.0f, 5.0f }, now, 1, false);
-}
-
 juce::MouseWheelDetails wheel (float deltaX, float deltaY)
 {
     juce::MouseWheelDetails details {};
@@ -68,7 +62,7 @@ TEST_F (ButtonTest, WheelTurnsTheStateOnAndOffAndKeepsTheEventToItself)
 
     for (const auto& step : steps)
     {
-        button.mouseWheelMove (makeEvent (button), wheel (step.deltaX, step.deltaY));
+        button.mouseWheelMove (test::makeMouseEvent (button, { 5.0f, 5.0f }), wheel (step.deltaX, step.deltaY));
         EXPECT_EQ (button.getToggleState(), step.stateAfter) << step.deltaX << ", " << step.deltaY;
         EXPECT_EQ (clicks.events.size(), step.clicksAfter) << step.deltaX << ", " << step.deltaY;
     }
