@@ -24,7 +24,7 @@ const std::array<EmbeddedArt, 6>& getLinkIcons()
     return icons;
 }
 
-juce::PopupMenu::Item makeLinkItem (const LinkPage& page, const EmbeddedArt& icon, const LinkPageOpener& openPage)
+juce::PopupMenu::Item makeLinkItem (const LinkPage& page, const EmbeddedArt& icon, const WebPageOpener& openPage)
 {
     juce::PopupMenu::Item item (page.text);
     item.setImage (createRecolouredIcon (icon.data, icon.size, iconColour));
@@ -48,12 +48,7 @@ const std::vector<LinkPage>& getLinkPages()
     return pages;
 }
 
-void openInDefaultBrowser (const juce::URL& page)
-{
-    page.launchInDefaultBrowser();
-}
-
-void fillLinksMenu (juce::PopupMenu& menu, LinkPageOpener openPage)
+void fillLinksMenu (juce::PopupMenu& menu, WebPageOpener openPage)
 {
     const auto& pages = getLinkPages();
     const auto& icons = getLinkIcons();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/WebPage.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** One page of the links menu. */
@@ -9,19 +11,13 @@ struct LinkPage
     juce::String address;
 };
 
-/** Opens a page of the links menu. */
-using LinkPageOpener = std::function<void (const juce::URL&)>;
-
 /** The maker's web site followed by its five social and community pages, in menu order. */
 const std::vector<LinkPage>& getLinkPages();
-
-/** Opens the page in the default web browser; when none opens nothing is shown. */
-void openInDefaultBrowser (const juce::URL& page);
 
 /** Refills the menu from scratch: the web site with the logo, a separator,
     then the five pages with their service icons. Each item's action hands
     its fixed address to openPage. Clearing keeps the menu's look-and-feel. */
-void fillLinksMenu (juce::PopupMenu& menu, LinkPageOpener openPage = openInDefaultBrowser);
+void fillLinksMenu (juce::PopupMenu& menu, WebPageOpener openPage = openWebPage);
 
 /** Shows the menu at the links button with rows 24 pixels high; picking an
     item runs its action, dismissing it runs nothing. */

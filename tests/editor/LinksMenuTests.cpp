@@ -7,7 +7,7 @@ namespace
 {
 struct OpenedPages
 {
-    LinkPageOpener opener()
+    WebPageOpener opener()
     {
         return [this] (const juce::URL& page)
         { addresses.add (page.toString (true)); };
@@ -181,3 +181,25 @@ TEST (LinksMenu, OpensAtTheButtonWithRowsOf24PixelsAndRunsThePickedItem)
     linksButton.removeFromDesktop();
 }
 } // namespace
+
+TEST (WebPage, GoesToTheReplacementOpenerElseToTheLogNeverToABrowser)
+{
+    const juce::URL page ("https://www.veltrasond.com/account");
+    const auto log = test::getWebPageLog();
+    log.deleteFile();
+
+    juce::StringArray replaced;
+    const auto previous = replaceWebPageOpener ([&replaced] (const juce::URL& opened)
+                                                { replaced.add (opened.toString (true)); });
+    EXPECT_FALSE (previous);
+
+    openWebPage (page);
+    EXPECT_EQ (replaced, juce::StringArray ("https://www.veltrasond.com/account"));
+    EXPECT_FALSE (log.exists());
+
+    replaceWebPageOpener ({});
+    openWebPage (page);
+    openWebPage (page);
+    EXPECT_EQ (log.loadFileAsString(), "https://www.veltrasond.com/account\nhttps://www.veltrasond.com/account\n");
+    EXPECT_EQ (replaced.size(), 1);
+}

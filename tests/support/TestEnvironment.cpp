@@ -22,6 +22,8 @@ void prepareXThreadsAndErrors();
 
 juce::File getSettingsBase() { return settingsBase; }
 
+juce::File getWebPageLog() { return settingsBase.getSiblingFile (settingsBase.getFileName() + "-web-pages.txt"); }
+
 juce::File getProductSettingsFile() { return settingsBase.getChildFile ("Veltrasond/Settings/ZerfalSpheres.vss"); }
 juce::File getSharedSettingsFile() { return settingsBase.getChildFile ("Veltrasond/Settings/Veltrasond.vss"); }
 juce::File getPresetsFolder() { return settingsBase.getChildFile ("Veltrasond/Presets/ZerfalSpheres"); }
@@ -122,10 +124,14 @@ void prepareProcess()
 
     setenv ("no_proxy", "*", 1);
     setenv ("NO_PROXY", "*", 1);
+
+    // No test may start a browser: the product writes the pages it would open here.
+    setenv ("ZERFAL_SPHERES_WEB_PAGE_LOG", getWebPageLog().getFullPathName().toRawUTF8(), 1);
 }
 
 void cleanUpProcess()
 {
+    getWebPageLog().deleteFile();
     settingsBase.deleteRecursively();
 }
 } // namespace test

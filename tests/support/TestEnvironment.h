@@ -11,6 +11,10 @@ namespace test
         removed at exit. */
 juce::File getSettingsBase();
 
+/** The file the product appends the address of every web page it would open
+        to, one a line, in place of starting a browser. */
+juce::File getWebPageLog();
+
 /** The per-product and maker-wide settings files and the presets folder
         under this process's settings base. */
 juce::File getProductSettingsFile();
