@@ -1,5 +1,8 @@
 #pragma once
 
+#include "editor/design/Palette.h"
+#include "editor/design/PanelLayout.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 class ZerfalSpheresProcessor;
@@ -29,13 +32,13 @@ public:
 
     ZerfalSpheresPluginWindow* getWindow() const noexcept { return window.get(); }
 
-    static constexpr int designWidth = 480;
-    static constexpr int designHeight = 460;
+    static constexpr int designWidth = design::layout::windowWidth;
+    static constexpr int designHeight = design::layout::windowHeight;
     static constexpr double minimumScale = 0.5;
     static constexpr double maximumScale = 2.0;
     static constexpr int saveDelayMilliseconds = 1500;
     static constexpr int resetDelayMilliseconds = 100;
-    static constexpr juce::uint32 fillColour = 0xff2c2c2d;
+    static constexpr juce::uint32 fillColour = design::palette::window;
 
 private:
     std::unique_ptr<ZerfalSpheresPluginWindow> window;

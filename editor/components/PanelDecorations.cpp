@@ -1,5 +1,6 @@
 #include "editor/components/PanelDecorations.h"
 
+#include "editor/design/Palette.h"
 #include "editor/look/WendleLookAndFeel.h"
 
 LabelBackground::LabelBackground()
@@ -10,7 +11,7 @@ LabelBackground::LabelBackground()
 
 void LabelBackground::paint (juce::Graphics& g)
 {
-    g.setColour (juce::Colour (0xff8e969c));
+    g.setColour (juce::Colour (design::palette::headerBar));
     g.fillRoundedRectangle (getLocalBounds().toFloat().reduced (1.0f), 5.0f);
 }
 
@@ -32,10 +33,10 @@ void BlackBox::paint (juce::Graphics& g)
                                         (float) juce::jmax (getWidth() - 12, 0),
                                         (float) juce::jmax (getHeight() - 12, 0));
 
-    g.setColour (juce::Colour (0xff1d1f20).withAlpha (0.92f));
+    g.setColour (juce::Colour (design::palette::columnFill).withAlpha (design::palette::columnFillAlpha));
     g.fillRoundedRectangle (panel, 7.0f);
 
-    g.setColour (juce::Colour (0xff72767a).withAlpha (0.6f));
+    g.setColour (juce::Colour (design::palette::columnOutline).withAlpha (design::palette::columnOutlineAlpha));
     g.drawRoundedRectangle (panel, 7.0f, 1.0f);
 }
 

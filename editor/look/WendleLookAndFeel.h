@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/design/Palette.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace wendle
@@ -7,8 +9,8 @@ namespace wendle
 namespace colours
 {
     // Menus, tooltips and balloons are light grey with dark text.
-    constexpr juce::uint32 lightGrey = 0xffd2d2d2;
-    constexpr juce::uint32 darkText = 0xff202020;
+    constexpr juce::uint32 lightGrey = design::palette::lightGrey;
+    constexpr juce::uint32 darkText = design::palette::darkText;
 } // namespace colours
 
 /** The look-and-feel of every editor component: a fixed light-grey colour

@@ -3,6 +3,8 @@
 #include "ZerfalResources.h"
 #include "editor/ZerfalSpheresEditor.h"
 #include "editor/controls/ControlMenu.h"
+#include "editor/design/Palette.h"
+#include "editor/design/PanelLayout.h"
 #include "editor/images/EmbeddedArt.h"
 #include "editor/images/SharedData.h"
 #include "editor/look/WendleLookAndFeel.h"
@@ -11,10 +13,8 @@
 
 namespace
 {
-constexpr juce::uint32 frameFill = 0xff232323;
-constexpr juce::uint32 frameInnerOutline = 0xff0a0a0b;
-constexpr juce::uint32 frameOuterOutline = 0xff333535;
-constexpr float frameOuterOutlineAlpha = 0.7f;
+namespace layout = design::layout;
+namespace palette = design::palette;
 
 constexpr int buttonImageScale = 2;
 constexpr int firstRelayoutMilliseconds = 2048;
@@ -62,9 +62,9 @@ const EmbeddedArt sphereBackdropImageData { ZerfalResources::sphere_backdrop_png
 void styleTopBarFrame (wendle::WendleTopBox& frame, juce::Rectangle<int> bounds)
 {
     frame.setBounds (bounds);
-    frame.fillColour = juce::Colour (frameFill);
-    frame.innerOutlineColour = juce::Colour (frameInnerOutline);
-    frame.outerOutlineColour = juce::Colour (frameOuterOutline).withAlpha (frameOuterOutlineAlpha);
+    frame.fillColour = juce::Colour (palette::frameFill);
+    frame.innerOutlineColour = juce::Colour (palette::frameInnerOutline);
+    frame.outerOutlineColour = juce::Colour (palette::frameOuterOutline).withAlpha (palette::frameOuterOutlineAlpha);
     frame.repaint();
 }
 } // namespace
@@ -140,13 +140,12 @@ void ZerfalSpheresPluginWindow::loadWindowImages()
 
 void ZerfalSpheresPluginWindow::addActionButton (wendle::WendleButton& button,
                                                  TopBarButton pair,
-                                                 int x,
-                                                 int y,
+                                                 juce::Point<int> position,
                                                  const juce::String& title)
 {
     // Added first: the scale places the lock indicator in the parent.
     addAndMakeVisible (button);
-    button.setupActionButton (topBarImages[(size_t) (2 * pair + 1)], topBarImages[(size_t) (2 * pair)], x, y, this);
+    button.setupActionButton (topBarImages[(size_t) (2 * pair + 1)], topBarImages[(size_t) (2 * pair)], position.x, position.y, this);
     button.setScaleFactor (buttonImageScale);
     button.setTitle (title);
 }
@@ -165,13 +164,13 @@ void ZerfalSpheresPluginWindow::buildTopBar()
 
     if (logo != nullptr)
     {
-        logo->setTransformToFit ({ 5.0f, 5.0f, 35.0f, 35.0f }, juce::RectanglePlacement::centred);
+        logo->setTransformToFit (layout::logo.toFloat(), juce::RectanglePlacement::centred);
         addAndMakeVisible (*logo);
     }
 
     // The look-and-feel gives this name the bold product type.
     nameLabel.setName ("pluginName");
-    nameLabel.setBounds (39, -1, 150, 46);
+    nameLabel.setBounds (layout::productName);
     nameLabel.setJustificationType (juce::Justification::left);
     nameLabel.setInterceptsMouseClicks (false, false);
     nameLabel.setText ("SPHERES", juce::dontSendNotification);
@@ -179,20 +178,20 @@ void ZerfalSpheresPluginWindow::buildTopBar()
     addAndMakeVisible (nameLabel);
 
     // A transparent click area over the logo and the name.
-    linksButton.setBounds (0, 0, nameLabel.getWidth() + 35, 46);
+    linksButton.setBounds (0, 0, nameLabel.getWidth() + 35, layout::topBarHeight);
     linksButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     linksButton.onClick = [this]
     { showLinksMenu(); };
     addAndMakeVisible (linksButton);
 
-    styleTopBarFrame (presetFrame, { 139, 9, 238, 29 });
+    styleTopBarFrame (presetFrame, layout::presetFrame);
     addAndMakeVisible (presetFrame);
 
-    addActionButton (prevPresetButton, prevPresetPair, 141, 10, "Prev Preset");
+    addActionButton (prevPresetButton, prevPresetPair, layout::prevPreset, "Prev Preset");
     prevPresetButton.onClick = [this]
     { presetCommands.onPrevPresetClicked(); };
 
-    addActionButton (nextPresetButton, nextPresetPair, 141, 24, "Next Preset");
+    addActionButton (nextPresetButton, nextPresetPair, layout::nextPreset, "Next Preset");
     nextPresetButton.onClick = [this]
     { presetCommands.onNextPresetClicked(); };
 
@@ -203,27 +202,27 @@ void ZerfalSpheresPluginWindow::buildTopBar()
     presetBox.setMenuLookAndFeel (processor->lookAndFeel.get());
     addAndMakeVisible (presetBox);
 
-    addActionButton (savePresetButton, savePresetPair, presetBox.getRight() + 1, 10, "Save Preset");
+    addActionButton (savePresetButton, savePresetPair, { presetBox.getRight() + 1, 10 }, "Save Preset");
     savePresetButton.onClick = [this]
     { presetCommands.savePresetDialog(); };
 
-    addActionButton (deletePresetButton, deletePresetPair, presetBox.getRight() + 33, 10, "Delete Preset");
+    addActionButton (deletePresetButton, deletePresetPair, { presetBox.getRight() + 33, 10 }, "Delete Preset");
     deletePresetButton.onClick = [this]
     { presetCommands.onDeletePresetClicked(); };
 
     // Its click runs the randomizer, which comes with the main panel's knobs.
-    addActionButton (randomizerButton, randomizerPair, presetBox.getRight() + 65, 10, "Randomizer");
+    addActionButton (randomizerButton, randomizerPair, { presetBox.getRight() + 65, 10 }, "Randomizer");
 
-    styleTopBarFrame (buttonFrame, { 379, 9, 92, 29 });
+    styleTopBarFrame (buttonFrame, layout::buttonFrame);
     addAndMakeVisible (buttonFrame);
 
     // Its click shows the notification window, which also sets the badge
     // (placed here at x + 12, y - 3) and anchors itself at x + 19, y + 3.
-    addActionButton (notificationsButton, notificationsPair, 384, 13, "Notifications");
+    addActionButton (notificationsButton, notificationsPair, layout::notifications, "Notifications");
     notificationsButton.setClickingTogglesState (true);
 
     // Its click shows the options menu.
-    addActionButton (optionsButton, optionsPair, 414, 13, "Options");
+    addActionButton (optionsButton, optionsPair, layout::options, "Options");
 
     // Bypass never shows a lock and always counts as locked, so preset loads
     // and the randomizer leave it alone.
@@ -232,8 +231,8 @@ void ZerfalSpheresPluginWindow::buildTopBar()
     bypassButton.setupParameterToggle (processor->bypass,
                                        topBarImages[(size_t) (2 * bypassPair + 1)],
                                        topBarImages[(size_t) (2 * bypassPair)],
-                                       444,
-                                       13);
+                                       layout::bypass.x,
+                                       layout::bypass.y);
     bypassButton.addListeners (this, nullptr);
     bypassButton.lockable = false;
     bypassButton.locked = true;

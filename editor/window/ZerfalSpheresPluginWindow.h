@@ -145,7 +145,7 @@ public:
     PresetCommands presetCommands;
 
 private:
-    void addActionButton (wendle::WendleButton& button, TopBarButton pair, int x, int y, const juce::String& title);
+    void addActionButton (wendle::WendleButton& button, TopBarButton pair, juce::Point<int> position, const juce::String& title);
     void syncSwitchesFromParameters();
     void setAllSwitchesLocked (bool shouldBeLocked);
 

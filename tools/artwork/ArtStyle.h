@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/design/Palette.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 // The colours and shared drawing helpers of the product's artwork. Every image
@@ -8,8 +10,8 @@ namespace art
 {
 namespace colours
 {
-    inline const juce::Colour window { 0xff2c2c2d };
-    inline const juce::Colour text { 0xffd2d2d2 };
+    inline const juce::Colour window { design::palette::window };
+    inline const juce::Colour text { design::palette::lightGrey };
     inline const juce::Colour topBar { 0xff242425 };
     inline const juce::Colour panel { 0xff323334 };
     inline const juce::Colour panelEdge { 0xff1c1d1e };

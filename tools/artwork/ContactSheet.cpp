@@ -3,7 +3,8 @@
 // twice its size, knobs at several steps, both pictures of every button and
 // every vector icon in the colours the plug-in gives it.
 
-#include "tools/artwork/PanelLayout.h"
+#include "editor/design/Palette.h"
+#include "editor/design/PanelLayout.h"
 
 #include "ZerfalResources.h"
 
@@ -13,15 +14,16 @@
 
 namespace
 {
-namespace layout = art::layout;
+namespace layout = design::layout;
+namespace palette = design::palette;
 
 const juce::Colour sheetColour { 0xff1b1b1c };
 const juce::Colour noteColour { 0xff8a8a8a };
-const juce::Colour textColour { 0xffd2d2d2 };
-const juce::Colour menuColour { 0xffd2d2d2 };
-const juce::Colour menuTextColour { 0xff202020 };
-const juce::Colour headerBarColour { 0xff8e969c };
-const juce::Colour headerTextColour { 0xff343535 };
+const juce::Colour textColour { palette::lightGrey };
+const juce::Colour menuColour { palette::lightGrey };
+const juce::Colour menuTextColour { palette::darkText };
+const juce::Colour headerBarColour { palette::headerBar };
+const juce::Colour headerTextColour { palette::headerText };
 
 juce::StringArray missing;
 
@@ -107,11 +109,11 @@ void drawTitle (juce::Graphics& g, const Fonts& fonts, const juce::String& text,
 void drawTopBox (juce::Graphics& g, juce::Rectangle<int> bounds)
 {
     const auto b = bounds.toFloat();
-    g.setColour (juce::Colour (0xff232323));
+    g.setColour (juce::Colour (palette::frameFill));
     g.fillRoundedRectangle (b.getX() + 1.0f, b.getY() + 1.0f, b.getWidth() - 2.0f, b.getHeight() - 3.0f, 3.0f);
-    g.setColour (juce::Colour (0xff333535).withAlpha (0.7f));
+    g.setColour (juce::Colour (palette::frameOuterOutline).withAlpha (palette::frameOuterOutlineAlpha));
     g.drawRoundedRectangle (b.getX() + 1.0f, b.getY() + 1.0f, b.getWidth() - 2.0f, b.getHeight() - 2.0f, 3.0f, 1.0f);
-    g.setColour (juce::Colour (0xff0a0a0b));
+    g.setColour (juce::Colour (palette::frameInnerOutline));
     g.drawRoundedRectangle (b.getX() + 1.0f, b.getY() + 1.0f, b.getWidth() - 2.0f, b.getHeight() - 3.0f, 3.0f, 1.0f);
 }
 
@@ -180,7 +182,7 @@ void drawWindow (juce::Graphics& g, const Fonts& fonts, juce::Point<int> origin)
     drawIcon (g, "Logo_svg", textColour, layout::logo.toFloat());
     g.setColour (textColour);
     g.setFont (fonts.strong (27.0f).withExtraKerningFactor (0.01f));
-    g.drawText ("SPHERES", juce::Rectangle<int> (39, -1, 150, 46), juce::Justification::left, false);
+    g.drawText ("SPHERES", layout::productName, juce::Justification::left, false);
     drawTopBox (g, layout::presetFrame);
     drawTopBox (g, layout::buttonFrame);
     g.setFont (fonts.plain (14.0f));
@@ -209,65 +211,57 @@ void drawWindow (juce::Graphics& g, const Fonts& fonts, juce::Point<int> origin)
         drawFrame (g, strips[(size_t) knob.size], frames[i], knob.bounds.toFloat());
     }
 
-    drawButton (g, "delay_sync", layout::delaySync.getPosition(), true);
+    drawButton (g, "delay_sync", layout::switches[layout::delaySyncButton].bounds.getPosition(), true);
 
     // The column's dark frame sits above the background and below its controls.
     const auto column = layout::sphereColumn.toFloat().reduced (6.0f);
-    g.setColour (juce::Colour (0xff1d1f20).withAlpha (0.92f));
+    g.setColour (juce::Colour (palette::columnFill).withAlpha (palette::columnFillAlpha));
     g.fillRoundedRectangle (column, 7.0f);
-    g.setColour (juce::Colour (0xff72767a).withAlpha (0.6f));
+    g.setColour (juce::Colour (palette::columnOutline).withAlpha (palette::columnOutlineAlpha));
     g.drawRoundedRectangle (column, 7.0f, 1.0f);
-    drawFrame (g, strips[3], 5, layout::knobs[11].bounds.toFloat());
-    drawFrame (g, strips[0], 128, layout::knobs[12].bounds.toFloat());
-    drawButton (g, "send", layout::send.getPosition(), true);
+    drawFrame (g, strips[3], 5, layout::knobs[layout::spheresKnob].bounds.toFloat());
+    drawFrame (g, strips[0], 128, layout::knobs[layout::mixKnob].bounds.toFloat());
+    drawButton (g, "send", layout::switches[layout::sendButton].bounds.getPosition(), true);
 
-    for (auto bounds : { juce::Rectangle<int> (116, 258, 40, 12), juce::Rectangle<int> (263, 258, 31, 12), juce::Rectangle<int> (111, 403, 45, 12), juce::Rectangle<int> (259, 403, 35, 12) })
+    for (auto bounds : layout::links)
         drawLink (g, bounds);
 
-    for (auto header : { layout::filtersHeader, layout::delaysHeader })
+    const auto headerFont = fonts.strong (15.0f).withHorizontalScale (1.1f);
+
+    for (const auto& header : layout::sectionHeaders)
     {
         g.setColour (headerBarColour);
-        g.fillRoundedRectangle (header.toFloat().reduced (1.0f), 5.0f);
+        g.fillRoundedRectangle (header.barBounds.toFloat().reduced (1.0f), 5.0f);
     }
 
-    const auto headerFont = fonts.strong (15.0f).withHorizontalScale (1.1f);
-    drawLabel (g, "FILTERS", { 95, 156, 180, 24 }, headerFont, headerTextColour);
-    drawLabel (g, "DELAYS", { 95, 301, 180, 24 }, headerFont, headerTextColour);
+    for (const auto& header : layout::sectionHeaders)
+        drawLabel (g, header.text, header.labelBounds, headerFont, headerTextColour);
 
-    for (auto index : { 4, 5, 10 })
-        drawFrame (g, strips[2], frames[(size_t) index], layout::knobs[(size_t) index].bounds.toFloat());
+    for (auto index : { layout::filterInputKnob, layout::filterOutputKnob, layout::delayOutputKnob })
+        drawFrame (g, strips[2], frames[index], layout::knobs[index].bounds.toFloat());
 
-    drawButton (g, "delay_enable", layout::delayEnable.getPosition(), true);
-    drawButton (g, "delay_stereo", layout::delayStereo.getPosition(), false);
+    drawButton (g, "delay_enable", layout::switches[layout::delayEnableButton].bounds.getPosition(), true);
+    drawButton (g, "delay_stereo", layout::switches[layout::delayStereoButton].bounds.getPosition(), false);
 
     const auto smallFont = fonts.plain (11.5f).withHorizontalScale (0.97f);
-    drawLabel (g, "IN", { 115, 156, 24, 24 }, smallFont, headerTextColour);
-    drawLabel (g, "OUT", { 222, 156, 34, 24 }, smallFont, headerTextColour);
-    drawLabel (g, "OUT", { 222, 301, 34, 24 }, smallFont, headerTextColour);
-
     const auto captionFont = fonts.plain (13.5f).withHorizontalScale (0.95f);
-    const std::pair<const char*, juce::Rectangle<int>> captions[] = {
-        { "CUTOFF", { 45, 254, 86, 24 } },
-        { "SPREAD", { 120, 238, 67, 24 } },
-        { "RESONANCE", { 183, 254, 86, 24 } },
-        { "SPREAD", { 258, 238, 67, 24 } },
-        { "TIME", { 45, 399, 86, 24 } },
-        { "SPREAD", { 120, 383, 67, 24 } },
-        { "FEEDBACK", { 183, 399, 86, 24 } },
-        { "SPREAD", { 258, 383, 67, 24 } },
-        { "MIX", { 343, 317, 86, 24 } },
-        { "SPHERES", { 343, 225, 86, 24 } },
-        { "SEND", { 326, 413, 119, 12 } },
-    };
 
-    for (const auto& [text, bounds] : captions)
-        drawLabel (g, text, bounds, captionFont, textColour);
+    for (const auto& knob : layout::knobs)
+        if (knob.captionStyle == layout::CaptionStyle::smallLabel)
+            drawLabel (g, knob.caption, knob.captionBounds, smallFont, headerTextColour);
+
+    for (const auto& knob : layout::knobs)
+        if (knob.captionStyle == layout::CaptionStyle::caption)
+            drawLabel (g, knob.caption, knob.captionBounds, captionFont, textColour);
+
+    const auto& send = layout::switches[layout::sendButton];
+    drawLabel (g, send.caption, send.captionBounds, captionFont, textColour);
 
     // Two locked controls show their padlocks.
     const auto padlock = image ("lock_indicator_png");
 
-    for (auto index : { 0, 7 })
-        g.drawImage (padlock, layout::knobs[(size_t) index].bounds.withSize (13, 13).translated (2, 2).toFloat());
+    for (auto index : { layout::cutoffKnob, layout::timeSpreadKnob })
+        g.drawImage (padlock, layout::knobs[index].bounds.withSize (13, 13).translated (2, 2).toFloat());
 }
 
 //==============================================================================
@@ -322,7 +316,7 @@ float drawButtonPairs (juce::Graphics& g, const Fonts& fonts, float x, float y)
         juce::Colour ground;
     };
 
-    const juce::Colour topBox { 0xff232323 }, panel { 0xff323334 }, column { 0xff1d1f20 };
+    const juce::Colour topBox { palette::frameFill }, panel { 0xff323334 }, column { palette::columnFill };
     const Pair pairs[] = {
         { "prev_preset", topBox },
         { "next_preset", topBox },
@@ -402,7 +396,7 @@ float drawIcons (juce::Graphics& g, const Fonts& fonts, float x, float y)
             y += 200.0f;
         }
 
-        g.setColour (juce::Colour (0xff2c2c2d));
+        g.setColour (juce::Colour (palette::window));
         g.fillRect (cx, y, cell, 110.0f);
         drawIcon (g, name, textColour, { cx + 20.0f, y + 10.0f, cell - 40.0f, 90.0f });
 
@@ -446,7 +440,7 @@ float drawDetails (juce::Graphics& g, const Fonts& fonts, float x, float y)
         { "knob_large_png", 128, juce::Colour (0xff323334), 3.0f },
         { "knob_medium_png", 64, juce::Colour (0xff323334), 4.0f },
         { "knob_small_png", 100, headerBarColour, 8.0f },
-        { "knob_spheres_png", 9, juce::Colour (0xff1d1f20), 3.0f },
+        { "knob_spheres_png", 9, juce::Colour (palette::columnFill), 3.0f },
     };
 
     auto cx = x;

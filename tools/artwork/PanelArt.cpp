@@ -1,11 +1,13 @@
 #include "tools/artwork/PanelArt.h"
 
+#include "editor/design/PanelLayout.h"
 #include "tools/artwork/ArtStyle.h"
 #include "tools/artwork/IconShapes.h"
-#include "tools/artwork/PanelLayout.h"
 
 namespace art
 {
+namespace layout = design::layout;
+
 namespace
 {
     void drawSection (juce::Graphics& g, juce::Rectangle<float> area)
