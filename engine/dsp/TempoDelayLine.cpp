@@ -1,18 +1,33 @@
 #include "engine/dsp/TempoDelayLine.h"
 
-TempoDelayLine::TempoDelayLine()
-    : buffer (2, ringSize)
+TempoDelayLine::TempoDelayLine() noexcept
 {
-    buffer.setNotClear();
-    buffer.clear();
     feedbackSmoother.snapToTarget (0.0f);
 
     for (int index = 0; index < DelayDivision::count; ++index)
         beats[index] = DelayDivision::beats[index];
 }
 
-void TempoDelayLine::prepare (double newSampleRate) noexcept
+void TempoDelayLine::allocateRing()
 {
+    if (ring != nullptr)
+        return;
+
+    ring.malloc (2 * (size_t) ringSize);
+
+    if (ring == nullptr)
+        throw std::bad_alloc();
+
+    // Writing every page now keeps the first touch, and its page faults, off the audio thread.
+    juce::FloatVectorOperations::clear (ring.get(), 2 * ringSize);
+    channels[0] = ring.get();
+    channels[1] = ring.get() + ringSize;
+    writtenSinceClear = 0;
+}
+
+void TempoDelayLine::prepare (double newSampleRate)
+{
+    allocateRing();
     sampleRate = newSampleRate;
     rampSeconds = 0.707f;
     lastOutput[0] = lastOutput[1] = 0.0f;
@@ -39,28 +54,109 @@ void TempoDelayLine::setDelayTime (double seconds) noexcept
 
 void TempoDelayLine::clear() noexcept
 {
-    buffer.clear();
+    writtenSinceClear = 0;
     lastOutput[0] = lastOutput[1] = 0.0f;
 }
 
 void TempoDelayLine::process (float* left, float* right, int numSamples) noexcept
 {
+    jassert (ring != nullptr);
     int i = 0;
 
-    for (; i < numSamples && (delaySmoother.isRamping() || feedbackSmoother.isRamping()); ++i)
-        processSample (left[i], right[i]);
+    if (delaySmoother.isRamping() || feedbackSmoother.isRamping())
+    {
+        const auto furthest = std::min (std::max (delaySmoother.current, delaySmoother.target), longestDelay);
+        i = readsOnlyWritten (furthest) ? processGliding<false> (left, right, numSamples)
+                                        : processGliding<true> (left, right, numSamples);
+    }
 
     if (i < numSamples)
-        processSteady (left + i, right + i, numSamples - i);
+    {
+        if (readsOnlyWritten (std::min (delaySmoother.current, longestDelay)))
+            processSteady<false> (left + i, right + i, numSamples - i);
+        else
+            processSteady<true> (left + i, right + i, numSamples - i);
+    }
 }
 
+// processSample while a glide runs, with the smoothers and positions in locals;
+// returns the number of frames done, which stops where both glides have ended.
+template <bool checkWritten>
+int TempoDelayLine::processGliding (float* __restrict left, float* __restrict right, int numSamples) noexcept
+{
+    using TempoDelayLineDetail::readWritten;
+
+    // The ring and the block never overlap.
+    float* __restrict const ring0 = channels[0];
+    float* __restrict const ring1 = channels[1];
+    const auto ringMask = (uint32_t) mask;
+    const auto clamp = clampWritten;
+
+    auto feedbackRamp = feedbackSmoother;
+    auto delayRamp = delaySmoother;
+    auto position = writePosition;
+    auto written = writtenSinceClear;
+    auto last0 = lastOutput[0];
+    auto last1 = lastOutput[1];
+
+    int k = 0;
+
+    for (; k < numSamples && (delayRamp.isRamping() || feedbackRamp.isRamping()); ++k)
+    {
+        --position;
+        const auto writeIndex = position & ringMask;
+        const auto feedback = feedbackRamp.next();
+        auto written0 = feedback * last0 + left[k];
+        auto written1 = feedback * last1 + right[k];
+
+        if (clamp)
+        {
+            written0 = juce::jlimit (-1.0f, 1.0f, written0);
+            written1 = juce::jlimit (-1.0f, 1.0f, written1);
+        }
+
+        ring0[writeIndex] = written0;
+        ring1[writeIndex] = written1;
+
+        const auto delay = std::min (delayRamp.next(), longestDelay);
+        const auto whole = (int32_t) delay;
+        const auto frac = delay - (float) whole;
+        const auto newer = (position + (uint32_t) whole) & ringMask;
+        const auto older = (newer + 1) & ringMask;
+
+        if constexpr (checkWritten)
+        {
+            written = std::min (written + 1, (uint32_t) ringSize);
+            last0 = frac * readWritten (ring0, older, position, written, ringMask) + (1.0f - frac) * readWritten (ring0, newer, position, written, ringMask);
+            last1 = frac * readWritten (ring1, older, position, written, ringMask) + (1.0f - frac) * readWritten (ring1, newer, position, written, ringMask);
+        }
+        else
+        {
+            last0 = frac * ring0[older] + (1.0f - frac) * ring0[newer];
+            last1 = frac * ring1[older] + (1.0f - frac) * ring1[newer];
+        }
+
+        left[k] = last0;
+        right[k] = last1;
+    }
+
+    feedbackSmoother = feedbackRamp;
+    delaySmoother = delayRamp;
+    writePosition = position;
+    writtenSinceClear = checkWritten ? written : std::min (written + (uint32_t) k, (uint32_t) ringSize);
+    lastOutput[0] = last0;
+    lastOutput[1] = last1;
+    return k;
+}
+
+// processSample with the idle smoothers' values and the read offsets taken once.
+template <bool checkWritten>
 void TempoDelayLine::processSteady (float* __restrict left, float* __restrict right, int numSamples) noexcept
 {
-    // processSample with the idle smoothers' values and the read offsets taken once.
-    buffer.setNotClear();
-    // The ring and the block never overlap.
-    float* __restrict const ring0 = buffer.getWritePointer (0);
-    float* __restrict const ring1 = buffer.getWritePointer (1);
+    using TempoDelayLineDetail::readWritten;
+
+    float* __restrict const ring0 = channels[0];
+    float* __restrict const ring1 = channels[1];
     const auto ringMask = (uint32_t) mask;
 
     const auto feedback = feedbackSmoother.getCurrent();
@@ -70,6 +166,7 @@ void TempoDelayLine::processSteady (float* __restrict left, float* __restrict ri
     const auto newerWeight = 1.0f - frac;
 
     auto position = writePosition;
+    auto written = writtenSinceClear;
     auto last0 = lastOutput[0];
     auto last1 = lastOutput[1];
 
@@ -88,13 +185,25 @@ void TempoDelayLine::processSteady (float* __restrict left, float* __restrict ri
 
         const auto newer = (position + whole) & ringMask;
         const auto older = (newer + 1) & ringMask;
-        last0 = frac * ring0[older] + newerWeight * ring0[newer];
-        last1 = frac * ring1[older] + newerWeight * ring1[newer];
+
+        if constexpr (checkWritten)
+        {
+            written = std::min (written + 1, (uint32_t) ringSize);
+            last0 = frac * readWritten (ring0, older, position, written, ringMask) + newerWeight * readWritten (ring0, newer, position, written, ringMask);
+            last1 = frac * readWritten (ring1, older, position, written, ringMask) + newerWeight * readWritten (ring1, newer, position, written, ringMask);
+        }
+        else
+        {
+            last0 = frac * ring0[older] + newerWeight * ring0[newer];
+            last1 = frac * ring1[older] + newerWeight * ring1[newer];
+        }
+
         left[k] = last0;
         right[k] = last1;
     }
 
     writePosition = position;
+    writtenSinceClear = checkWritten ? written : std::min (written + (uint32_t) numSamples, (uint32_t) ringSize);
     lastOutput[0] = last0;
     lastOutput[1] = last1;
 }

@@ -6,7 +6,12 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 /** Stereo feedback delay of one sphere with a free or tempo-synced time.
-    Time and feedback glide; the output is the delayed signal only. */
+    Time and feedback glide; the output is the delayed signal only.
+
+    The ring (8 MiB) is allocated and zeroed by the first prepare, off the
+    audio thread, so that a line that never plays costs nothing. A clear
+    takes the same time whatever the ring's size: the line remembers how many
+    samples were written since, and reads silence further back. */
 class TempoDelayLine
 {
 public:
@@ -15,26 +20,39 @@ public:
     // Both read taps (n and n + 1 samples back) must stay behind the write position.
     static constexpr float longestDelay = (float) (ringSize - 2);
 
-    /** Allocates and clears the ring (8 MiB); throws std::bad_alloc when it cannot. */
-    TempoDelayLine();
+    TempoDelayLine() noexcept;
 
-    void prepare (double newSampleRate) noexcept;
+    /** Allocates the ring and zeroes every page of it, once; throws std::bad_alloc
+        when it cannot. prepare calls it, so every line is ready after the first prepare. */
+    void allocateRing();
+
+    /** Adopts a sample rate and the glide time; allocates the ring on first use. */
+    void prepare (double newSampleRate);
 
     /** Retargets the delay glide: the synced division at the current tempo, or the given seconds. */
     void setDelayTime (double seconds) noexcept;
 
-    /** Empties the ring and the feedback memory. */
+    /** Silences the ring and the feedback memory, at a fixed small cost. */
     void clear() noexcept;
 
-    /** Replaces one stereo input sample by the delayed output. */
+    /** True when nothing was written since the last clear. */
+    bool isClear() const noexcept { return writtenSinceClear == 0; }
+
+    /** Replaces one stereo input sample by the delayed output. The ring must be allocated. */
     void processSample (float& left, float& right) noexcept;
 
-    /** processSample over a block, with a faster loop once no glide runs. */
+    /** processSample over a block. The ring must be allocated. */
     void process (float* left, float* right, int numSamples) noexcept;
 
-    juce::AudioBuffer<float> buffer;
+    juce::HeapBlock<float> ring;
+    float* channels[2] = { nullptr, nullptr };
     int32_t mask = ringSize - 1;
     uint32_t writePosition = (uint32_t) (ringSize - 1);
+
+    // Ring samples written since the last clear, at most ringSize: reads further
+    // back than this see silence, as a zeroed ring would give.
+    uint32_t writtenSinceClear = 0;
+
     double sampleRate = 44100.0;
     float rampSeconds = 0.1f;
     LinearSmoother feedbackSmoother;
@@ -47,16 +65,37 @@ public:
     double beats[DelayDivision::count];
 
 private:
+    template <bool checkWritten>
+    int processGliding (float* left, float* right, int numSamples) noexcept;
+
+    template <bool checkWritten>
     void processSteady (float* left, float* right, int numSamples) noexcept;
+
+    // True when a read up to the given delay finds only samples written since the last clear.
+    bool readsOnlyWritten (float furthestDelay) const noexcept
+    {
+        return writtenSinceClear >= (uint32_t) ringSize
+               || (furthestDelay >= 0.0f && furthestDelay + 2.0f < (float) writtenSinceClear);
+    }
 };
+
+namespace TempoDelayLineDetail
+{
+// One ring sample, or silence when it was not written since the last clear.
+inline float readWritten (const float* channel, uint32_t index, uint32_t position, uint32_t written, uint32_t mask) noexcept
+{
+    return ((index - position) & mask) < written ? channel[index] : 0.0f;
+}
+} // namespace TempoDelayLineDetail
 
 inline void TempoDelayLine::processSample (float& left, float& right) noexcept
 {
-    auto* const ring0 = buffer.getWritePointer (0);
-    auto* const ring1 = buffer.getWritePointer (1);
+    auto* const ring0 = channels[0];
+    auto* const ring1 = channels[1];
+    const auto ringMask = (uint32_t) mask;
 
     --writePosition;
-    const auto writeIndex = writePosition & (uint32_t) mask;
+    const auto writeIndex = writePosition & ringMask;
 
     const auto feedback = feedbackSmoother.next();
     ring0[writeIndex] = feedback * lastOutput[0] + left;
@@ -68,15 +107,20 @@ inline void TempoDelayLine::processSample (float& left, float& right) noexcept
         ring1[writeIndex] = juce::jlimit (-1.0f, 1.0f, ring1[writeIndex]);
     }
 
+    writtenSinceClear = std::min (writtenSinceClear + 1, (uint32_t) ringSize);
+
     const auto delay = std::min (delaySmoother.next(), longestDelay);
     const auto whole = (int32_t) delay;
     const auto frac = delay - (float) whole;
 
-    const auto newer = (writePosition + (uint32_t) whole) & (uint32_t) mask;
-    const auto older = (newer + 1) & (uint32_t) mask;
+    const auto newer = (writePosition + (uint32_t) whole) & ringMask;
+    const auto older = (newer + 1) & ringMask;
 
-    left = frac * ring0[older] + (1.0f - frac) * ring0[newer];
-    right = frac * ring1[older] + (1.0f - frac) * ring1[newer];
+    using TempoDelayLineDetail::readWritten;
+    left = frac * readWritten (ring0, older, writePosition, writtenSinceClear, ringMask)
+           + (1.0f - frac) * readWritten (ring0, newer, writePosition, writtenSinceClear, ringMask);
+    right = frac * readWritten (ring1, older, writePosition, writtenSinceClear, ringMask)
+            + (1.0f - frac) * readWritten (ring1, newer, writePosition, writtenSinceClear, ringMask);
 
     lastOutput[0] = left;
     lastOutput[1] = right;

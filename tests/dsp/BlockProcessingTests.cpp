@@ -204,11 +204,11 @@ TEST (BlockProcessing, NonFiniteInputResetsOnlyTheSpheresItReached)
     {
         EXPECT_EQ (processor->filters[i].s1[0], 0.0f) << i;
         EXPECT_EQ (processor->filters[i].s2[1], 0.0f) << i;
-        EXPECT_TRUE (processor->delayLines[i].buffer.hasBeenCleared()) << i;
+        EXPECT_TRUE (processor->delayLines[i].isClear()) << i;
         EXPECT_TRUE (std::isfinite (processor->followers[i].envelope[1])) << i;
     }
 
-    EXPECT_FALSE (processor->delayLines[9].buffer.hasBeenCleared());
+    EXPECT_FALSE (processor->delayLines[9].isClear());
     EXPECT_NE (processor->filters[9].s1[0], 0.0f);
 
     const auto next = run (*processor, noise (2, 512, 11), 512);

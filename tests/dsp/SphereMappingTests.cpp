@@ -287,7 +287,7 @@ TEST (SphereMapping, DelayOffClearsEveryLineOnlyWithTheOption)
         processor->updateSphereParameters();
 
         for (auto& line : processor->delayLines)
-            EXPECT_EQ (line.buffer.hasBeenCleared(), clearWhileOff);
+            EXPECT_EQ (line.isClear(), clearWhileOff);
     }
 }
 

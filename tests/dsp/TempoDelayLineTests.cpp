@@ -11,6 +11,7 @@ namespace
 std::unique_ptr<TempoDelayLine> steadyLine (float delaySamples, float feedback = 0.0f)
 {
     auto line = std::make_unique<TempoDelayLine>();
+    line->allocateRing();
     line->delaySmoother.snapToTarget (delaySamples);
     line->feedbackSmoother.snapToTarget (feedback);
     return line;
@@ -37,9 +38,8 @@ std::vector<float> feedLeft (TempoDelayLine& line, const std::vector<float>& inp
 TEST (TempoDelayLine, ConstructionValues)
 {
     TempoDelayLine line;
-    EXPECT_EQ (line.buffer.getNumChannels(), 2);
-    EXPECT_EQ (line.buffer.getNumSamples(), 1 << 20);
-    EXPECT_TRUE (line.buffer.hasBeenCleared());
+    EXPECT_EQ (line.ring, nullptr);
+    EXPECT_TRUE (line.isClear());
     EXPECT_EQ (line.mask, 0xFFFFF);
     EXPECT_EQ (line.writePosition, 0xFFFFFu);
     EXPECT_EQ (line.sampleRate, 44100.0);
@@ -130,8 +130,8 @@ TEST (TempoDelayLine, PrepareEndsGlidesAndKeepsTheRing)
     EXPECT_EQ (line->delaySmoother.current, (float) (0.001 * 44100.0));
     EXPECT_EQ (line->lastOutput[0], 0.0f);
     EXPECT_EQ (line->writePosition, 0xFFFFEu);
-    EXPECT_EQ (line->buffer.getSample (0, 0xFFFFE), 0.75f);
-    EXPECT_EQ (line->buffer.getSample (1, 0xFFFFE), -0.25f);
+    EXPECT_EQ (line->channels[0][0xFFFFE], 0.75f);
+    EXPECT_EQ (line->channels[1][0xFFFFE], -0.25f);
 }
 
 TEST (TempoDelayLine, InterpolatedReads)
@@ -256,7 +256,7 @@ TEST (TempoDelayLine, ClearSilencesARingingTail)
     feedLeft (*line, input);
 
     line->clear();
-    EXPECT_TRUE (line->buffer.hasBeenCleared());
+    EXPECT_TRUE (line->isClear());
     EXPECT_EQ (line->lastOutput[0], 0.0f);
 
     std::vector<float> fresh (120, 0.0f);
@@ -265,6 +265,40 @@ TEST (TempoDelayLine, ClearSilencesARingingTail)
 
     for (size_t k = 0; k < output.size(); ++k)
         EXPECT_EQ (output[k], k == 60 ? 0.5f : (k == 111 ? 0.975f * 0.5f : 0.0f)) << k;
+}
+
+TEST (TempoDelayLine, AfterAClearOldSamplesStaySilentWhateverTheDelay)
+{
+    // Old samples still lie in the ring behind the new ones; a delay that
+    // reaches past what was written since the clear, steady or gliding, in
+    // blocks or sample by sample, must not hear them.
+    for (const bool blocks : { false, true })
+    {
+        auto line = steadyLine (3000.0f, 0.9f);
+        std::vector<float> loud (6000, 0.8f);
+        feedLeft (*line, loud);
+        line->clear();
+
+        line->delaySmoother.snapToTarget (20.0f);
+        line->delaySmoother.setTarget (5000.0f);
+        std::vector<float> left (4000, 0.0f), right (4000, 0.0f);
+
+        if (blocks)
+        {
+            for (size_t start = 0; start < left.size(); start += 100)
+                line->process (left.data() + start, right.data() + start, 100);
+        }
+        else
+        {
+            for (size_t k = 0; k < left.size(); ++k)
+                line->processSample (left[k], right[k]);
+        }
+
+        for (size_t k = 0; k < left.size(); ++k)
+            ASSERT_EQ (left[k], 0.0f) << k << (blocks ? " in blocks" : "");
+
+        EXPECT_FALSE (line->isClear());
+    }
 }
 
 TEST (TempoDelayLine, WrittenSamplesClampedOnlyWhenAsked)
@@ -331,6 +365,6 @@ TEST (TempoDelayLine, BlockProcessMatchesSampleBySample)
 
         EXPECT_EQ (block->writePosition, single->writePosition) << c.name;
         EXPECT_EQ (block->lastOutput[1], single->lastOutput[1]) << c.name;
-        EXPECT_FALSE (block->buffer.hasBeenCleared()) << c.name;
+        EXPECT_FALSE (block->isClear()) << c.name;
     }
 }
