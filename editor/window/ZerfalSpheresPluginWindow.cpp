@@ -88,7 +88,7 @@ ZerfalSpheresPluginWindow::ZerfalSpheresPluginWindow (ZerfalSpheresProcessor& pr
 
     // The processor's store is not reloaded: this is the value of its
     // construction. Without a parent yet, the top level is the window itself.
-    if (processor->settings.getSharedBool ("VS-AccelerateGUI", false))
+    if (processor->settings.getSharedBool (SharedSettingsKeys::accelerateGui, false))
         openGLContext.attachTo (*getTopLevelComponent());
 
     setSize (ZerfalSpheresEditor::designWidth, ZerfalSpheresEditor::designHeight);
@@ -96,7 +96,8 @@ ZerfalSpheresPluginWindow::ZerfalSpheresPluginWindow (ZerfalSpheresProcessor& pr
 
     loadWindowImages();
     buildTopBar();
-    // buildMainPanel and buildOptionsMenu join here, in that order.
+    // buildMainPanel joins here.
+    buildOptionsMenu();
 
     linksMenu.setLookAndFeel (processor->lookAndFeel.get());
     optionsMenu.setLookAndFeel (processor->lookAndFeel.get());
@@ -104,8 +105,9 @@ ZerfalSpheresPluginWindow::ZerfalSpheresPluginWindow (ZerfalSpheresProcessor& pr
     startTimer (refreshTimer, processor->editorTimerInterval);
     startTimer (sphereRelayoutTimer, firstRelayoutMilliseconds);
 
-    // The about window and the notification window are added here as hidden
-    // children covering the window.
+    addChildComponent (aboutWindow);
+    aboutWindow.setBounds (0, 0, getWidth(), getHeight());
+    // The notification window is added here as a hidden child covering the window.
 
     setLookAndFeel (processor->lookAndFeel.get());
 }
@@ -221,8 +223,9 @@ void ZerfalSpheresPluginWindow::buildTopBar()
     addActionButton (notificationsButton, notificationsPair, layout::notifications, "Notifications");
     notificationsButton.setClickingTogglesState (true);
 
-    // Its click shows the options menu.
     addActionButton (optionsButton, optionsPair, layout::options, "Options");
+    optionsButton.onClick = [this]
+    { showOptionsMenu(); };
 
     // Bypass never shows a lock and always counts as locked, so preset loads
     // and the randomizer leave it alone.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/about/AboutWindow.h"
 #include "editor/components/FramedBoxes.h"
 #include "editor/components/LoadingOverlay.h"
 #include "editor/controls/WendleButton.h"
@@ -77,6 +78,12 @@ public:
 
     void showLinksMenu();
 
+    /** Refills optionsMenu from the current state, so its ticks show the
+        options as they are when it opens. */
+    void buildOptionsMenu();
+    /** The gear button's action: rebuilds the menu and shows it at the button. */
+    void showOptionsMenu();
+
     enum TimerId
     {
         refreshTimer = 0,
@@ -108,7 +115,8 @@ public:
 
     juce::OpenGLContext openGLContext;
     wendle::LoadingOverlay loadingOverlay;
-    // aboutWindow and notificationWindow join here: hidden children covering the window.
+    AboutWindow aboutWindow;
+    // notificationWindow joins here: a hidden child covering the window.
     juce::ImageComponent backgroundImage;
     std::array<juce::Image, 2 * numTopBarPairs> topBarImages;
     juce::Label nameLabel;
@@ -148,6 +156,8 @@ private:
     void addActionButton (wendle::WendleButton& button, TopBarButton pair, juce::Point<int> position, const juce::String& title);
     void syncSwitchesFromParameters();
     void setAllSwitchesLocked (bool shouldBeLocked);
+    void toggleLeftHandedMouse();
+    void toggleAcceleratedDrawing();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZerfalSpheresPluginWindow)
 };

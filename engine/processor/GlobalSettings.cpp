@@ -34,8 +34,8 @@ float limitImageAdjustment (double adjustment)
 void ZerfalSpheresProcessor::loadGlobalSettings()
 {
     settings.loadShared();
-    leftHandedMouse = settings.getSharedBool ("VS-LHMouse", false);
-    accelerateGui = settings.getSharedBool ("VS-AccelerateGUI", false);
+    leftHandedMouse = settings.getSharedBool (SharedSettingsKeys::leftHandedMouse, false);
+    accelerateGui = settings.getSharedBool (SharedSettingsKeys::accelerateGui, false);
 
     settings.loadProduct();
     windowSize = limitWindowSize (settings.getProductDouble ("WindowSize", defaultWindowSize));

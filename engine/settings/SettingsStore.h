@@ -2,6 +2,14 @@
 
 #include <juce_core/juce_core.h>
 
+/** The keys of the three maker-wide options, read and written under these names. */
+namespace SharedSettingsKeys
+{
+constexpr auto leftHandedMouse = "VS-LHMouse";
+constexpr auto accelerateGui = "VS-AccelerateGUI";
+constexpr auto notifications = "VS-pn1";
+} // namespace SharedSettingsKeys
+
 /** Finds the product's folders and reads and writes the maker-wide (shared)
     and per-product settings files, each kept as a cached XML document of
     attributes only.

@@ -8,6 +8,7 @@
 #include "editor/window/ZerfalSpheresPluginWindow.h"
 #include "engine/processor/ZerfalSpheresProcessor.h"
 #include "tests/editor/ControlsTestSupport.h"
+#include "tests/editor/EditorSession.h"
 #include "tests/editor/EditorSettingsFiles.h"
 #include "tests/editor/EditorTestHelpers.h"
 #include "tests/editor/ScreenCapture.h"
@@ -18,31 +19,7 @@ namespace
 {
 constexpr int generousMilliseconds = 10000;
 
-struct EditorSession
-{
-    explicit EditorSession (bool cleanSettings = true)
-    {
-        if (cleanSettings)
-            test::clearSettingsBase();
-
-        processor = std::make_unique<ZerfalSpheresProcessor>();
-        open();
-    }
-
-    ~EditorSession()
-    {
-        juce::PopupMenu::dismissAllActiveMenus();
-        editor.reset();
-        test::pumpMessages (20);
-        processor.reset();
-    }
-
-    void open() { editor = std::make_unique<ZerfalSpheresEditor> (*processor); }
-    ZerfalSpheresPluginWindow& window() const { return *editor->getWindow(); }
-
-    std::unique_ptr<ZerfalSpheresProcessor> processor;
-    std::unique_ptr<ZerfalSpheresEditor> editor;
-};
+using test::EditorSession;
 
 struct GestureRecorder : public juce::AudioProcessorListener
 {
