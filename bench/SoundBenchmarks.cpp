@@ -1,21 +1,18 @@
 // processBlock of the processor at 48 kHz, and the same ten band-pass filters
 // into linear-interpolating feedback delays built from JUCE's stock classes.
-// Reported per stereo frame and as the share of one core that real time costs.
+// Reported per stereo frame; the summary compares the processor with the stock case.
 
+#include "bench/BenchSettings.h"
 #include "engine/processor/ZerfalSpheresProcessor.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_dsp/juce_dsp.h>
-#include <juce_events/juce_events.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <random>
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
+using bench::sampleRate;
 
 juce::AudioBuffer<float> makeNoise (int numSamples)
 {
@@ -35,86 +32,6 @@ void countFrames (benchmark::State& state, int blockSize)
     state.SetItemsProcessed (state.iterations() * blockSize);
     state.counters["frames"] = blockSize;
 }
-
-// After the usual table: nanoseconds per stereo frame, the share of one core
-// that real time at 48 kHz costs, and the processor against the stock
-// topology with the same block size and glide state.
-class SummaryReporter final : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns (const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns (runs);
-
-        for (const auto& run : runs)
-        {
-            const auto isMedian = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-
-            if (run.error_occurred || (run.run_type == Run::RT_Aggregate && ! isMedian))
-                continue;
-
-            const auto frames = run.counters.find ("frames");
-
-            if (frames == run.counters.end())
-                continue;
-
-            const auto seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier (run.time_unit);
-            const auto key = run.run_name.function_name + "/" + run.run_name.args;
-            const auto nanosecondsPerFrame = seconds * 1.0e9 / frames->second.value;
-
-            // A median replaces the single runs of the same benchmark.
-            if (isMedian || results.count (key) == 0)
-                results[key] = nanosecondsPerFrame;
-        }
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-
-        auto& out = GetOutputStream();
-        char line[256];
-        out << "\nper stereo frame at 48 kHz (core% = share of one core that real time costs)\n";
-        std::snprintf (line, sizeof (line), "%-52s %10s %8s %10s\n", "benchmark", "ns/frame", "core%", "x stock");
-        out << line;
-
-        for (const auto& [key, nanoseconds] : results)
-        {
-            // The stock topology always has ten spheres: compare like with like.
-            std::string stockRatio = "";
-            const auto block = argument (key, "block:"), gliding = argument (key, "gliding:");
-
-            if (key.rfind ("processorBlock/spheres:10/", 0) == 0)
-            {
-                const auto stock = results.find ("stockBlock/block:" + block + "/gliding:" + gliding);
-
-                if (stock != results.end())
-                {
-                    char ratio[32];
-                    std::snprintf (ratio, sizeof (ratio), "%.2f", nanoseconds / stock->second);
-                    stockRatio = ratio;
-                }
-            }
-
-            std::snprintf (line, sizeof (line), "%-52s %10.1f %8.3f %10s\n", key.c_str(), nanoseconds, nanoseconds * sampleRate * 1.0e-9 * 100.0, stockRatio.c_str());
-            out << line;
-        }
-    }
-
-private:
-    static std::string argument (const std::string& key, const std::string& name)
-    {
-        const auto start = key.find (name);
-
-        if (start == std::string::npos)
-            return {};
-
-        const auto end = key.find ('/', start);
-        return key.substr (start + name.size(), end == std::string::npos ? std::string::npos : end - start - name.size());
-    }
-
-    std::map<std::string, double> results;
-};
 
 // Arguments: sphere count, block size, gliding (0 or 1).
 void processorBlock (benchmark::State& state)
@@ -305,24 +222,3 @@ BENCHMARK (stockBlock)
     ->ArgNames ({ "block", "gliding" })
     ->ArgsProduct ({ { 64, 512 }, { 0, 1 } })
     ->Unit (benchmark::kMicrosecond);
-
-int main (int argc, char** argv)
-{
-    // The processor's news check must stay on this machine, and its settings
-    // must not touch the user's folders.
-    const auto settingsBase = juce::File::createTempFile ("zerfal-bench-settings");
-    settingsBase.createDirectory();
-    setenv ("VELTRASOND_SETTINGS_BASE", settingsBase.getFullPathName().toRawUTF8(), 1);
-    setenv ("ZERFAL_SPHERES_NEWS_URL", "http://127.0.0.1:9/", 1);
-
-    {
-        const juce::ScopedJuceInitialiser_GUI juceInitialiser;
-        benchmark::Initialize (&argc, argv);
-        SummaryReporter reporter;
-        benchmark::RunSpecifiedBenchmarks (&reporter);
-        benchmark::Shutdown();
-    }
-
-    settingsBase.deleteRecursively();
-    return 0;
-}

@@ -277,7 +277,105 @@ struct LaneStates
 };
 
 // Frames whose coefficients are worked out ahead of their filtering while glides run.
-constexpr int glideChunk = 4;
+constexpr int glideChunk = 16;
+
+// The coefficients of a run of gliding frames, worked out for all filters side
+// by side: first every ramp step, then every tangent, then the arithmetic that
+// turns them into coefficients. Each number is the one glideStep and
+// updateCoefficients give.
+struct GlideRun
+{
+    alignas (16) float tangentArgument[maxFiltersTogether][glideChunk];
+    alignas (16) float tangent[maxFiltersTogether][glideChunk];
+    alignas (16) float q[maxFiltersTogether][glideChunk];
+    alignas (16) float gain[maxFiltersTogether][glideChunk];
+    int updatedFrames[maxFiltersTogether];
+
+    // Ramp steps of one filter; a glide that ends stays ended for the rest of the run.
+    void stepRamps (int filterIndex, StateVariableFilter& filter, int length) noexcept
+    {
+        const auto T = 1.0f / (float) filter.sampleRate;
+        int frame = 0;
+
+        for (; frame < length; ++frame)
+        {
+            if (filter.cutoffSmoother.isRamping())
+                filter.cutoff = filter.cutoffSmoother.next();
+            else if (filter.resonanceSmoother.isRamping() || filter.gainSmoother.isRamping())
+                filter.cutoff = filter.cutoffSmoother.target;
+            else
+                break;
+
+            const auto resonance = filter.resonanceSmoother.next();
+            filter.q = (float) (1.0 / ((1.0 - (double) resonance) * 2.0));
+            filter.gain = filter.gainSmoother.next();
+
+            const auto w = (float) ((double) (2.0f * filter.cutoff) * pi);
+            tangentArgument[filterIndex][frame] = w * T * 0.5f;
+            q[filterIndex][frame] = filter.q;
+            gain[filterIndex][frame] = filter.gain;
+        }
+
+        updatedFrames[filterIndex] = frame;
+    }
+
+    void takeTangents (int count) noexcept
+    {
+        for (int filterIndex = 0; filterIndex < count; ++filterIndex)
+            for (int frame = 0; frame < updatedFrames[filterIndex]; ++frame)
+                tangent[filterIndex][frame] = std::tan (tangentArgument[filterIndex][frame]);
+    }
+
+    // The lanes of every frame, and each filter left with its last frame's coefficients.
+    void setLanes (StateVariableFilter* const* filters, int count, int lanes, int length, LaneCoefficients* perFrame) noexcept
+    {
+        for (int filterIndex = 0; filterIndex < count; ++filterIndex)
+        {
+            auto& filter = *filters[filterIndex];
+            const auto T = 1.0f / (float) filter.sampleRate;
+            const auto updated = updatedFrames[filterIndex];
+            alignas (16) float g[glideChunk], feedback[glideChunk], divisor[glideChunk];
+
+            for (int frame = 0; frame < updated; ++frame)
+            {
+                g[frame] = tangent[filterIndex][frame] * (2.0f / T) * T * 0.5f;
+                const auto R = 1.0f / (q[filterIndex][frame] + q[filterIndex][frame]);
+                const auto twoR = 2.0f * R;
+                feedback[frame] = twoR + g[frame];
+                divisor[frame] = twoR * g[frame] + 1.0f + g[frame] * g[frame];
+            }
+
+            if (updated > 0)
+            {
+                filter.g = g[updated - 1];
+                filter.R = 1.0f / (q[filterIndex][updated - 1] + q[filterIndex][updated - 1]);
+                filter.gainCoefficient = gain[filterIndex][updated - 1];
+            }
+
+            const Recursion steady (filter);
+
+            for (int frame = updated; frame < length; ++frame)
+            {
+                g[frame] = steady.g;
+                feedback[frame] = steady.feedback;
+                divisor[frame] = steady.divisor;
+            }
+
+            for (int frame = 0; frame < length; ++frame)
+            {
+                for (auto lane : { 2 * filterIndex, 2 * filterIndex + 1 })
+                {
+                    perFrame[frame].g[lane] = g[frame];
+                    perFrame[frame].feedback[lane] = feedback[frame];
+                    perFrame[frame].divisor[lane] = divisor[frame];
+                }
+            }
+        }
+
+        for (int frame = 0; frame < length; ++frame)
+            perFrame[frame].setUnused (2 * count, lanes);
+    }
+};
 } // namespace
 
 void processBandPassTogether (StateVariableFilter* const* filters,
@@ -337,22 +435,17 @@ void processBandPassTogether (StateVariableFilter* const* filters,
         // Each filter's glide steps only touch its own coefficients, so a run of
         // frames can be stepped first and filtered after.
         const auto length = std::min (glideChunk, numSamples - i);
+        GlideRun run;
         LaneCoefficients perFrame[glideChunk];
 
         for (int filterIndex = 0; filterIndex < count; ++filterIndex)
-        {
-            auto& filter = *filters[filterIndex];
+            run.stepRamps (filterIndex, *filters[filterIndex], length);
 
-            for (int frame = 0; frame < length; ++frame)
-            {
-                filter.glideStep();
-                perFrame[frame].set (filterIndex, filter);
-            }
-        }
+        run.takeTangents (count);
+        run.setLanes (filters, count, lanes, length, perFrame);
 
         for (int frame = 0; frame < length; ++frame)
         {
-            perFrame[frame].setUnused (2 * count, lanes);
             states.frame (perFrame[frame], lanes, left[i + frame], right[i + frame]);
             writeFrame (i + frame);
         }

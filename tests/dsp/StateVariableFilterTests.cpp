@@ -415,7 +415,7 @@ TEST (StateVariableFilter, FiltersProcessedTogetherMatchTheirOwnProcess)
 
         alone = together;
 
-        for (const int length : { 0, 1, 5, 17, 256, 300 })
+        for (const int length : { 0, 1, 5, 17, 256, 300, 33 })
         {
             std::vector<float> inLeft ((size_t) length), inRight ((size_t) length);
 
@@ -452,6 +452,11 @@ TEST (StateVariableFilter, FiltersProcessedTogetherMatchTheirOwnProcess)
 
                 EXPECT_EQ (together[(size_t) i].s1[0], alone[(size_t) i].s1[0]);
                 EXPECT_EQ (together[(size_t) i].s2[1], alone[(size_t) i].s2[1]);
+
+                // The coefficients the next block starts from.
+                EXPECT_EQ (together[(size_t) i].g, alone[(size_t) i].g);
+                EXPECT_EQ (together[(size_t) i].R, alone[(size_t) i].R);
+                EXPECT_EQ (together[(size_t) i].cutoff, alone[(size_t) i].cutoff);
             }
         }
     }
