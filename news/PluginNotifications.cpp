@@ -6,7 +6,6 @@ namespace wendle
 {
 namespace
 {
-    constexpr auto notificationsKey = "VS-pn1";
     constexpr int cacheWriteBufferSize = 16384;
 
     double getAgeInHours (const juce::File& file)
@@ -53,7 +52,7 @@ void PluginNotifications::checkForNews()
     settings.loadShared();
     settings.loadProduct();
 
-    if (! settings.getSharedBool (notificationsKey, true))
+    if (! settings.getSharedBool (switchKey, true))
         return;
 
     cacheFile = juce::File (settings.getNewsFilePath());

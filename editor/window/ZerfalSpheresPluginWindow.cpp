@@ -107,7 +107,8 @@ ZerfalSpheresPluginWindow::ZerfalSpheresPluginWindow (ZerfalSpheresProcessor& pr
 
     addChildComponent (aboutWindow);
     aboutWindow.setBounds (0, 0, getWidth(), getHeight());
-    // The notification window is added here as a hidden child covering the window.
+    addChildComponent (notificationWindow);
+    notificationWindow.setBounds (getLocalBounds());
 
     setLookAndFeel (processor->lookAndFeel.get());
 }
@@ -218,10 +219,9 @@ void ZerfalSpheresPluginWindow::buildTopBar()
     styleTopBarFrame (buttonFrame, layout::buttonFrame);
     addAndMakeVisible (buttonFrame);
 
-    // Its click shows the notification window, which also sets the badge
-    // (placed here at x + 12, y - 3) and anchors itself at x + 19, y + 3.
     addActionButton (notificationsButton, notificationsPair, layout::notifications, "Notifications");
     notificationsButton.setClickingTogglesState (true);
+    placeNotificationControls();
 
     addActionButton (optionsButton, optionsPair, layout::options, "Options");
     optionsButton.onClick = [this]
@@ -277,9 +277,9 @@ void ZerfalSpheresPluginWindow::timerCallback (int timerID)
     if (timerID == refreshTimer)
     {
         // Without notification, so a refresh never writes a parameter back.
-        // The knobs, the sphere display and the Notifications button's state
-        // follow here as they arrive.
+        // The knobs and the sphere display follow here as they arrive.
         syncSwitchesFromParameters();
+        notificationsButton.setToggleState (notificationWindow.isVisible(), juce::dontSendNotification);
     }
     else if (timerID == sphereRelayoutTimer)
     {

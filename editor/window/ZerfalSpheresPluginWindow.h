@@ -7,6 +7,8 @@
 #include "editor/presets/ComboboxSubmenu.h"
 #include "editor/presets/PresetCommands.h"
 #include "engine/settings/SettingsStore.h"
+#include "news/NotificationWindow.h"
+#include "news/WendleTopNotificationAmount.h"
 
 #include <juce_opengl/juce_opengl.h>
 
@@ -84,6 +86,10 @@ public:
     /** The gear button's action: rebuilds the menu and shows it at the button. */
     void showOptionsMenu();
 
+    /** The Notifications button's action: fills the panel from the news,
+        shows it and clears the badge. */
+    void showNotifications();
+
     enum TimerId
     {
         refreshTimer = 0,
@@ -116,7 +122,7 @@ public:
     juce::OpenGLContext openGLContext;
     wendle::LoadingOverlay loadingOverlay;
     AboutWindow aboutWindow;
-    // notificationWindow joins here: a hidden child covering the window.
+    wendle::NotificationWindow notificationWindow;
     juce::ImageComponent backgroundImage;
     std::array<juce::Image, 2 * numTopBarPairs> topBarImages;
     juce::Label nameLabel;
@@ -124,7 +130,7 @@ public:
     wendle::WendleButton linksButton;
     wendle::WendleTopBox presetFrame;
     wendle::WendleTopBox buttonFrame;
-    // notificationBadge joins here, above the Notifications button.
+    wendle::WendleTopNotificationAmount notificationBadge;
     wendle::ComboboxSubmenu presetBox;
     wendle::WendleButton prevPresetButton;
     wendle::WendleButton nextPresetButton;
@@ -155,6 +161,7 @@ public:
 private:
     void addActionButton (wendle::WendleButton& button, TopBarButton pair, juce::Point<int> position, const juce::String& title);
     void syncSwitchesFromParameters();
+    void placeNotificationControls();
     void setAllSwitchesLocked (bool shouldBeLocked);
     void toggleLeftHandedMouse();
     void toggleAcceleratedDrawing();
