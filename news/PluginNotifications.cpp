@@ -52,7 +52,7 @@ void PluginNotifications::checkForNews()
     settings.loadShared();
     settings.loadProduct();
 
-    if (! settings.getSharedBool (switchKey, true))
+    if (! settings.getSharedBool (SharedSettingsKeys::notifications, true))
         return;
 
     cacheFile = juce::File (settings.getNewsFilePath());

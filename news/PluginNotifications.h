@@ -55,9 +55,6 @@ public:
     /** The last download failure; empty while a download runs and after one succeeded. */
     juce::String getLastError() const;
 
-    /** The maker-wide setting that switches notifications on (the default) or off. */
-    static constexpr auto switchKey = "VS-pn1";
-
     /** A cache at most this old is shown before the download ends. */
     static constexpr double freshCacheHours = 36.0;
 

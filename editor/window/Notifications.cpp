@@ -36,7 +36,7 @@ void ZerfalSpheresPluginWindow::showNotifications()
     windowSettings.loadShared();
 
     // Switched off, nothing was downloaded: the badge keeps what it showed.
-    if (! windowSettings.getSharedBool (wendle::PluginNotifications::switchKey, true))
+    if (! windowSettings.getSharedBool (SharedSettingsKeys::notifications, true))
     {
         addRow (notificationWindow, wendle::NotificationNotices::switchedOff());
         notificationWindow.showEntries();
