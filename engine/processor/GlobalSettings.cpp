@@ -3,8 +3,6 @@
 
 #include "engine/processor/ZerfalSpheresProcessor.h"
 
-#include "editor/images/SharedData.h"
-
 namespace
 {
 constexpr double defaultWindowSize = 1.0;
@@ -47,9 +45,8 @@ void ZerfalSpheresProcessor::loadGlobalSettings()
     brightness = limitImageAdjustment (settings.getProductDouble ("Brightness", 0.0));
     contrast = limitImageAdjustment (settings.getProductDouble ("Contrast", 0.0));
 
-    // Rebuilt inline: no editor exists yet.
     if (brightness != 0.0f || contrast != 0.0f)
-        sharedData->setBrightnessContrast (brightness, contrast);
+        runImageJob();
 }
 
 bool ZerfalSpheresProcessor::saveGlobalSettings()

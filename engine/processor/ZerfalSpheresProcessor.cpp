@@ -1,8 +1,5 @@
 #include "engine/processor/ZerfalSpheresProcessor.h"
 
-#include "editor/ZerfalSpheresEditor.h"
-#include "editor/images/SharedData.h"
-#include "editor/look/WendleLookAndFeel.h"
 #include "engine/dsp/DelayDivision.h"
 
 namespace
@@ -19,28 +16,6 @@ constexpr int unknownDivisionTextIndex = 10;
 // VST3 hosts list the one program by name and the conformance rules want a non-empty one.
 constexpr auto programName = "Default";
 } // namespace
-
-ZerfalSpheresProcessor::ZerfalSpheresProcessor()
-    : juce::AudioProcessor (BusesProperties()
-                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      sharedData (SharedData::getInstance())
-{
-    setSoftBypass (false);
-    loadGlobalSettings();
-    lookAndFeel = std::make_unique<wendle::WendleLookAndFeel>();
-
-    for (auto& filter : filters)
-        filter.mode = StateVariableFilter::BandPass;
-
-    createParameters();
-    loadInitPreset();
-    notifications.checkForNews();
-}
-
-// The members go in reverse: the image store reference, the look-and-feel,
-// then the news thread.
-ZerfalSpheresProcessor::~ZerfalSpheresProcessor() = default;
 
 void ZerfalSpheresProcessor::createParameters()
 {
@@ -186,11 +161,6 @@ void ZerfalSpheresProcessor::prepareToPlay (double newSampleRate, int maximumExp
 void ZerfalSpheresProcessor::releaseResources() {}
 
 void ZerfalSpheresProcessor::reset() {}
-
-juce::AudioProcessorEditor* ZerfalSpheresProcessor::createEditor()
-{
-    return new ZerfalSpheresEditor (*this);
-}
 
 const juce::String ZerfalSpheresProcessor::getProgramName (int index)
 {

@@ -24,7 +24,11 @@ float softClipCurve (float x) noexcept;
 
 /** The product's processor: eighteen parameters, ten spheres (band-pass
     filter, tempo delay line, level follower), clip options, the news service,
-    the look-and-feel and the image store reference. */
+    the look-and-feel and the image store reference.
+
+    The engine never sees an editor type: the constructor, the destructor,
+    createEditor and runImageJob, which need the editor, the look-and-feel and
+    the image store, live in plugin/ProcessorEditorSide.cpp. */
 class ZerfalSpheresProcessor final : public WendleProcessor
 {
 public:
@@ -120,6 +124,10 @@ public:
 
 private:
     void createParameters();
+
+    /** Rebuilds the image store's images for the stored brightness and
+        contrast, inline: no editor exists yet. */
+    void runImageJob();
 
     // The "Delay Time" texts follow "Delay Sync": note divisions when synced, times when free.
     bool isDelaySynced() const noexcept;
