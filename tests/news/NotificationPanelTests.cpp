@@ -8,6 +8,7 @@
 #include "engine/processor/ZerfalSpheresProcessor.h"
 #include "news/NotificationNotices.h"
 #include "tests/editor/EditorTestHelpers.h"
+#include "tests/editor/ScreenCapture.h"
 #include "tests/news/NewsTestSupport.h"
 
 using namespace newsTest;
@@ -240,7 +241,7 @@ TEST_F (NotificationPanelTest, TheBoxFitsTheNumberOfRows)
         panel().clearEntries();
 
         for (int i = 0; i < c.rows; ++i)
-            panel().addEntry ("Title " + juce::String (i), "Text", "#", "news");
+            panel().addEntry ("Notice " + juce::String (i + 1), "A line of text under the title.", "#", i == 0 ? "update" : (i == 1 ? "smiley" : "news"));
 
         panel().showEntries();
         test::pumpMessages (100);
@@ -265,6 +266,9 @@ TEST_F (NotificationPanelTest, TheBoxFitsTheNumberOfRows)
 
         const auto picture = test::renderComponent (panel());
         EXPECT_NEAR (measureBoxWidth (picture, boxY + 30), c.drawnWidth, 1);
+
+        if (c.rows == 3)
+            test::writeArtefactPng (test::renderComponent (window()), "notifications-panel-three-rows.png");
     }
 }
 
