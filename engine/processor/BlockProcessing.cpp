@@ -68,48 +68,8 @@ void ZerfalSpheresProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
         buffer.clear (channel, 0, numSamples);
 
     auto* const hostPlayHead = getPlayHead();
-
-    if (hostPlayHead != nullptr)
-    {
-        JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
-        hostPlayHead->getCurrentPosition (positionInfo);
-        JUCE_END_IGNORE_WARNINGS_GCC_LIKE
-    }
-    else
-    {
-        positionInfo.isPlaying = false;
-    }
-
-    if (clearStart)
-    {
-        if (! positionInfo.isPlaying)
-        {
-            transportArmed = true;
-        }
-        else if (transportArmed)
-        {
-            for (auto& line : delayLines)
-                line.clear();
-
-            transportArmed = false;
-        }
-    }
-
-    if (hostPlayHead != nullptr)
-    {
-        if (const auto position = hostPlayHead->getPosition())
-        {
-            if (const auto bpm = position->getBpm())
-            {
-                // != also catches a NaN tempo.
-                if (*bpm != delayLines[0].tempo)
-                {
-                    parameterUpdateFlag.exchange (1);
-                    delayLines[0].tempo = *bpm;
-                }
-            }
-        }
-    }
+    readTransport (hostPlayHead);
+    followHostTempo (hostPlayHead);
 
     if (parameterUpdateFlag.exchange (0) != 0)
         updateSphereParameters();
@@ -131,38 +91,92 @@ void ZerfalSpheresProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
         const auto length = std::min (blockSize, numSamples - start);
 
         if (stereo)
-        {
-            if (start == 0 && length == numSamples)
-            {
-                processSpheres (buffer, length);
-            }
-            else
-            {
-                juce::AudioBuffer<float> slice (buffer.getArrayOfWritePointers(), 2, start, length);
-                processSpheres (slice, length);
-            }
-        }
+            processStereoSlice (buffer, start, length);
         else
-        {
-            if (length > 0)
-            {
-                monoScratch.copyFrom (0, 0, buffer, 0, start, length);
-                monoScratch.copyFrom (1, 0, buffer, 0, start, length);
-            }
-
-            processSpheres (monoScratch, length);
-
-            if (length > 0)
-            {
-                buffer.copyFrom (0, start, monoScratch, 0, 0, length);
-
-                if (outs == 2)
-                    buffer.copyFrom (1, start, monoScratch, 1, 0, length);
-            }
-        }
+            processMonoSlice (buffer, start, length, outs);
 
         start += length;
     } while (start < numSamples);
+}
+
+void ZerfalSpheresProcessor::readTransport (juce::AudioPlayHead* hostPlayHead)
+{
+    if (hostPlayHead != nullptr)
+    {
+        JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+        hostPlayHead->getCurrentPosition (positionInfo);
+        JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+    }
+    else
+    {
+        positionInfo.isPlaying = false;
+    }
+
+    if (! clearStart)
+        return;
+
+    // Armed while stopped; the first playing block clears the delay lines.
+    if (! positionInfo.isPlaying)
+    {
+        transportArmed = true;
+    }
+    else if (transportArmed)
+    {
+        for (auto& line : delayLines)
+            line.clear();
+
+        transportArmed = false;
+    }
+}
+
+void ZerfalSpheresProcessor::followHostTempo (juce::AudioPlayHead* hostPlayHead)
+{
+    if (hostPlayHead == nullptr)
+        return;
+
+    if (const auto position = hostPlayHead->getPosition())
+    {
+        if (const auto bpm = position->getBpm())
+        {
+            // != also catches a NaN tempo.
+            if (*bpm != delayLines[0].tempo)
+            {
+                parameterUpdateFlag.exchange (1);
+                delayLines[0].tempo = *bpm;
+            }
+        }
+    }
+}
+
+void ZerfalSpheresProcessor::processStereoSlice (juce::AudioBuffer<float>& buffer, int start, int length)
+{
+    if (start == 0 && length == buffer.getNumSamples())
+    {
+        processSpheres (buffer, length);
+        return;
+    }
+
+    juce::AudioBuffer<float> slice (buffer.getArrayOfWritePointers(), 2, start, length);
+    processSpheres (slice, length);
+}
+
+void ZerfalSpheresProcessor::processMonoSlice (juce::AudioBuffer<float>& buffer, int start, int length, int numOutputs)
+{
+    if (length > 0)
+    {
+        monoScratch.copyFrom (0, 0, buffer, 0, start, length);
+        monoScratch.copyFrom (1, 0, buffer, 0, start, length);
+    }
+
+    processSpheres (monoScratch, length);
+
+    if (length > 0)
+    {
+        buffer.copyFrom (0, start, monoScratch, 0, 0, length);
+
+        if (numOutputs == 2)
+            buffer.copyFrom (1, start, monoScratch, 1, 0, length);
+    }
 }
 
 void ZerfalSpheresProcessor::processSpheres (juce::AudioBuffer<float>& io, int numSamples)
@@ -172,13 +186,7 @@ void ZerfalSpheresProcessor::processSpheres (juce::AudioBuffer<float>& io, int n
 
     if (bypassCrossfade.fullyBypassed)
     {
-        if (! dry.hasBeenCleared())
-            dry.clear();
-
-        // Fed silence, the levels fall to 0 while the effect rests.
-        for (int i = 0; i < count; ++i)
-            followers[i].process (numSamples, dry.getArrayOfReadPointers());
-
+        restWhileBypassed (count, numSamples);
         return;
     }
 
@@ -188,6 +196,40 @@ void ZerfalSpheresProcessor::processSpheres (juce::AudioBuffer<float>& io, int n
     auto* const left = io.getWritePointer (0);
     auto* const right = io.getWritePointer (1);
 
+    applyInputGains (left, right, numSamples);
+    runFilters (io, count, numSamples);
+    applyFilterOutputGain (count, numSamples);
+
+    if (delayEnable->isOn())
+        runDelays (count, numSamples);
+
+    followSphereLevels (count, numSamples);
+    sumSpheres (io, count, numSamples);
+
+    if (numSamples > 0)
+    {
+        clipSum (left, right, numSamples);
+        mixWithDry (left, right, numSamples);
+    }
+
+    bypassCrossfade.process (io, dry, numSamples);
+
+    for (int i = 0; i < count; ++i)
+        resetIfNotFinite (filters[i], delayLines[i], followers[i]);
+}
+
+void ZerfalSpheresProcessor::restWhileBypassed (int count, int numSamples)
+{
+    if (! dry.hasBeenCleared())
+        dry.clear();
+
+    // Fed silence, the levels fall to 0 while the effect rests.
+    for (int i = 0; i < count; ++i)
+        followers[i].process (numSamples, dry.getArrayOfReadPointers());
+}
+
+void ZerfalSpheresProcessor::applyInputGains (float* left, float* right, int numSamples)
+{
     // Each gain takes the stored value once per block; every sphere then sees the same target.
     send->syncSmoother();
     filterInput->syncSmoother();
@@ -196,7 +238,10 @@ void ZerfalSpheresProcessor::processSpheres (juce::AudioBuffer<float>& io, int n
 
     applyGain (send->smoother, left, right, numSamples);
     applyGain (filterInput->valueSmoother, left, right, numSamples);
+}
 
+void ZerfalSpheresProcessor::runFilters (const juce::AudioBuffer<float>& io, int count, int numSamples)
+{
     // Band-pass filters run side by side, any other mode on its own; the
     // filters are independent, so the order changes no sample.
     StateVariableFilter* bandPassFilters[MaxSpheres];
@@ -223,29 +268,35 @@ void ZerfalSpheresProcessor::processSpheres (juce::AudioBuffer<float>& io, int n
         }
     }
 
-    processBandPassTogether (bandPassFilters, bandPassCount, left, right, bandPassLeft, bandPassRight, numSamples);
+    processBandPassTogether (bandPassFilters, bandPassCount, io.getReadPointer (0), io.getReadPointer (1), bandPassLeft, bandPassRight, numSamples);
+}
 
+void ZerfalSpheresProcessor::applyFilterOutputGain (int count, int numSamples)
+{
     // The one "Filter Output" ramp is stepped sphere after sphere.
     for (int i = 0; i < count; ++i)
         applyGain (filterOutput->valueSmoother, work[i].getWritePointer (0), work[i].getWritePointer (1), numSamples);
+}
 
-    if (delayEnable->isOn())
+void ZerfalSpheresProcessor::runDelays (int count, int numSamples)
+{
+    // Stereo delays: even spheres carry the left input only, odd ones the right.
+    if (delayStereo->isOn() && count >= 2)
+        for (int j = 0; j < count; ++j)
+            work[j].applyGain ((j & 1) == 0 ? 1 : 0, 0, numSamples, 0.0f);
+
+    for (int i = 0; i < count; ++i)
     {
-        // Stereo delays: even spheres carry the left input only, odd ones the right.
-        if (delayStereo->isOn() && count >= 2)
-            for (int j = 0; j < count; ++j)
-                work[j].applyGain ((j & 1) == 0 ? 1 : 0, 0, numSamples, 0.0f);
+        auto* const sphereLeft = work[i].getWritePointer (0);
+        auto* const sphereRight = work[i].getWritePointer (1);
+        delayLines[i].process (sphereLeft, sphereRight, numSamples);
 
-        for (int i = 0; i < count; ++i)
-        {
-            auto* const sphereLeft = work[i].getWritePointer (0);
-            auto* const sphereRight = work[i].getWritePointer (1);
-            delayLines[i].process (sphereLeft, sphereRight, numSamples);
-
-            applyGain (delayOutput->valueSmoother, sphereLeft, sphereRight, numSamples);
-        }
+        applyGain (delayOutput->valueSmoother, sphereLeft, sphereRight, numSamples);
     }
+}
 
+void ZerfalSpheresProcessor::followSphereLevels (int count, int numSamples)
+{
     EnvelopeFollower* activeFollowers[MaxSpheres];
     const float* const* sphereOutputs[MaxSpheres];
 
@@ -256,46 +307,47 @@ void ZerfalSpheresProcessor::processSpheres (juce::AudioBuffer<float>& io, int n
     }
 
     processFollowersTogether (activeFollowers, sphereOutputs, count, numSamples);
+}
 
+void ZerfalSpheresProcessor::sumSpheres (juce::AudioBuffer<float>& io, int count, int numSamples)
+{
     io.copyFrom (0, 0, work[0], 0, 0, numSamples);
     io.copyFrom (1, 0, work[0], 1, 0, numSamples);
 
     for (int i = 1; i < count; ++i)
     {
-        juce::FloatVectorOperations::add (left, work[i].getReadPointer (0), numSamples);
-        juce::FloatVectorOperations::add (right, work[i].getReadPointer (1), numSamples);
+        juce::FloatVectorOperations::add (io.getWritePointer (0), work[i].getReadPointer (0), numSamples);
+        juce::FloatVectorOperations::add (io.getWritePointer (1), work[i].getReadPointer (1), numSamples);
     }
+}
 
-    if (numSamples > 0)
+void ZerfalSpheresProcessor::clipSum (float* left, float* right, int numSamples) const
+{
+    if (hardClip)
     {
-        if (hardClip)
-        {
-            for (auto* channel : { left, right })
-                for (int k = 0; k < numSamples; ++k)
-                    channel[k] = channel[k] < -1.0f ? -1.0f : std::min (1.0f, channel[k]);
-        }
-        else if (softClip)
-        {
-            for (auto* channel : { left, right })
-                for (int k = 0; k < numSamples; ++k)
-                    channel[k] = softClipCurve (channel[k]);
-        }
-
-        mix->syncSmoother();
-        auto& mixSmoother = mix->valueSmoother;
-        const auto* const dryLeft = dry.getReadPointer (0);
-        const auto* const dryRight = dry.getReadPointer (1);
-
-        for (int k = 0; k < numSamples; ++k)
-        {
-            const auto amount = mixSmoother.next();
-            left[k] = (left[k] - dryLeft[k]) * amount + dryLeft[k];
-            right[k] = (right[k] - dryRight[k]) * mixSmoother.getCurrent() + dryRight[k];
-        }
+        for (auto* channel : { left, right })
+            for (int k = 0; k < numSamples; ++k)
+                channel[k] = channel[k] < -1.0f ? -1.0f : std::min (1.0f, channel[k]);
     }
+    else if (softClip)
+    {
+        for (auto* channel : { left, right })
+            for (int k = 0; k < numSamples; ++k)
+                channel[k] = softClipCurve (channel[k]);
+    }
+}
 
-    bypassCrossfade.process (io, dry, numSamples);
+void ZerfalSpheresProcessor::mixWithDry (float* left, float* right, int numSamples)
+{
+    mix->syncSmoother();
+    auto& mixSmoother = mix->valueSmoother;
+    const auto* const dryLeft = dry.getReadPointer (0);
+    const auto* const dryRight = dry.getReadPointer (1);
 
-    for (int i = 0; i < count; ++i)
-        resetIfNotFinite (filters[i], delayLines[i], followers[i]);
+    for (int k = 0; k < numSamples; ++k)
+    {
+        const auto amount = mixSmoother.next();
+        left[k] = (left[k] - dryLeft[k]) * amount + dryLeft[k];
+        right[k] = (right[k] - dryRight[k]) * mixSmoother.getCurrent() + dryRight[k];
+    }
 }

@@ -125,6 +125,28 @@ public:
 private:
     void createParameters();
 
+    // The steps of processBlock.
+    void readTransport (juce::AudioPlayHead* hostPlayHead);
+    void followHostTempo (juce::AudioPlayHead* hostPlayHead);
+    void processStereoSlice (juce::AudioBuffer<float>& buffer, int start, int length);
+    void processMonoSlice (juce::AudioBuffer<float>& buffer, int start, int length, int numOutputs);
+
+    // The steps of processSpheres, in signal order.
+    void restWhileBypassed (int count, int numSamples);
+    void applyInputGains (float* left, float* right, int numSamples);
+    void runFilters (const juce::AudioBuffer<float>& io, int count, int numSamples);
+    void applyFilterOutputGain (int count, int numSamples);
+    void runDelays (int count, int numSamples);
+    void followSphereLevels (int count, int numSamples);
+    void sumSpheres (juce::AudioBuffer<float>& io, int count, int numSamples);
+    void clipSum (float* left, float* right, int numSamples) const;
+    void mixWithDry (float* left, float* right, int numSamples);
+
+    // The steps of updateSphereParameters.
+    void updateFilterSettings (int count);
+    void updateDelayTimes (int count);
+    void updateFeedback (int count);
+
     /** Rebuilds the image store's images for the stored brightness and
         contrast, inline: no editor exists yet. */
     void runImageJob();
