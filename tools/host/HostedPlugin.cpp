@@ -53,26 +53,6 @@ juce::AudioProcessorParameter* HostedPlugin::findParameter (const juce::String& 
     return nullptr;
 }
 
-juce::String HostedPlugin::setParameterFromAssignment (const juce::String& assignment)
-{
-    const auto name = assignment.upToFirstOccurrenceOf ("=", false, false).trim();
-    const auto valueText = assignment.fromFirstOccurrenceOf ("=", false, false).trim();
-
-    if (! assignment.contains ("=") || name.isEmpty())
-        return "expected Name=value, got \"" + assignment + "\"";
-
-    auto* parameter = findParameter (name);
-
-    if (parameter == nullptr)
-        return "no parameter named \"" + name + "\"";
-
-    const auto isNumber = valueText.containsOnly ("0123456789.") && valueText.isNotEmpty();
-    const auto normalised = isNumber ? valueText.getFloatValue() : parameter->getValueForText (valueText);
-
-    parameter->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, normalised));
-    return {};
-}
-
 bool HostedPlugin::setChannels (int numInputs, int numOutputs)
 {
     juce::AudioProcessor::BusesLayout layout;

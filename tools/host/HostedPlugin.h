@@ -32,10 +32,6 @@ public:
     /** Parameters in host order, the wrapper's own bypass parameter included. */
     juce::AudioProcessorParameter* findParameter (const juce::String& name) const;
 
-    /** "Name=0.25" sets a normalised value; "Name=1/8T" sets the value the
-        parameter reads from that text. Returns an error message or an empty string. */
-    juce::String setParameterFromAssignment (const juce::String& assignment);
-
     /** Chooses the bus layout (1 or 2 inputs, 1 or 2 outputs); false when refused. */
     bool setChannels (int numInputs, int numOutputs);
 
