@@ -12,11 +12,8 @@ rm -rf "$HOME/.vst3/Zerfal Spheres.vst3"
 cp -r "$(vst3_bundle)" "$HOME/.vst3/"
 echo "Installed $HOME/.vst3/Zerfal Spheres.vst3"
 
-# The demo keeps its settings in a temporary folder and points the news check at
-# the loopback, so it contacts no server and leaves the user's settings alone.
-settings="$(mktemp -d)"
-trap 'rm -rf "$settings"' EXIT
+# The host tool keeps the plug-in's settings in a temporary folder and its news
+# check on the loopback, so the demo contacts no server and leaves the user's
+# settings alone.
 mkdir -p "$repo/out"
-
-VELTRASOND_SETTINGS_BASE="$settings" ZERFAL_SPHERES_NEWS_URL="http://127.0.0.1:9/" no_proxy="*" NO_PROXY="*" \
-    "$(host_tool)" --plugin "$HOME/.vst3/Zerfal Spheres.vst3" --list --output "$repo/out/example.wav"
+"$(host_tool)" --plugin "$HOME/.vst3/Zerfal Spheres.vst3" --list --output "$repo/out/example.wav"

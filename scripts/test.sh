@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs all tests, the editor and
-# clipboard tests on a private Xvfb display.
+# clipboard tests on a private Xvfb display. Its arguments go to ctest
+# (./scripts/test.sh -R NAME runs the matching tests).
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 install_missing_packages
@@ -16,17 +17,7 @@ cleanup() {
 trap cleanup EXIT
 
 # A display of our own, whatever the caller has.
-display_number=$((90 + RANDOM % 100))
-while [ -e "/tmp/.X11-unix/X$display_number" ] || [ -e "/tmp/.X$display_number-lock" ]; do
-    display_number=$((display_number + 1))
-done
-Xvfb ":$display_number" -screen 0 1920x1080x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do
-    [ -e "/tmp/.X11-unix/X$display_number" ] && break
-    sleep 0.1
-done
-export DISPLAY=":$display_number"
+start_private_x_server "$scratch"
 
 # Nothing a test does may land in the user's own folders.
 export XDG_DATA_HOME="$scratch/data" XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$scratch/runtime"
