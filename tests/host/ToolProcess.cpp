@@ -34,7 +34,7 @@ ToolRun runHostTool (const juce::StringArray& args, const juce::File& folder)
 }
 
 UserFolders::UserFolders()
-    : root (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("zerfal-user", {}, false)),
+    : root (juce::File::createTempFile ("zerfal-user")),
       home (root.getChildFile ("home")),
       data (root.getChildFile ("data")),
       temporary (root.getChildFile ("tmp")),
