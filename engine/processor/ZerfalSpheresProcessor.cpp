@@ -166,3 +166,48 @@ const juce::String ZerfalSpheresProcessor::getProgramName (int index)
 {
     return index == 0 ? programName : "";
 }
+
+void ZerfalSpheresProcessor::getStateInformation (juce::MemoryBlock& destination)
+{
+    state.getStateInformation (destination);
+}
+
+void ZerfalSpheresProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    state.setStateInformation (data, sizeInBytes);
+}
+
+std::unique_ptr<juce::XmlElement> ZerfalSpheresProcessor::createSettingsXml()
+{
+    return state.createSettingsXml();
+}
+
+void ZerfalSpheresProcessor::applySettingsXml (const juce::XmlElement* xml, bool presetMode)
+{
+    state.applySettingsXml (xml, presetMode);
+}
+
+void ZerfalSpheresProcessor::loadPresetFile (const juce::String& path)
+{
+    state.loadPresetFile (path);
+}
+
+juce::Result ZerfalSpheresProcessor::savePresetFile (const juce::File& file)
+{
+    return state.savePresetFile (file);
+}
+
+void ZerfalSpheresProcessor::loadInitPreset()
+{
+    state.loadInitPreset();
+}
+
+void ZerfalSpheresProcessor::copySettingsToClipboard()
+{
+    state.copySettingsToClipboard();
+}
+
+void ZerfalSpheresProcessor::pasteSettingsFromClipboard()
+{
+    state.pasteSettingsFromClipboard();
+}

@@ -6,6 +6,7 @@
 #include "engine/parameters/WendleParameterBool.h"
 #include "engine/parameters/WendleParameterChoice.h"
 #include "engine/parameters/WendleParameterFloat.h"
+#include "engine/processor/ProcessorState.h"
 #include "engine/processor/WendleProcessor.h"
 #include "news/PluginNotifications.h"
 
@@ -118,6 +119,7 @@ public:
     std::atomic<bool> clearBypass { false };
     float delayTimes[MaxSpheres] = { 0.1f };
 
+    ProcessorState state { *this };
     wendle::PluginNotifications notifications;
     std::unique_ptr<wendle::WendleLookAndFeel> lookAndFeel;
     std::shared_ptr<SharedData> sharedData;

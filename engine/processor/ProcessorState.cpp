@@ -1,8 +1,12 @@
 // The settings element and the formats built on it: host state (binary XML),
 // preset files (text XML, ".vsp") and the clipboard (text XML).
 
-#include "engine/processor/ZerfalSpheresProcessor.h"
+#include "engine/processor/ProcessorState.h"
 
+#include "engine/parameters/WendleParameterBool.h"
+#include "engine/parameters/WendleParameterChoice.h"
+#include "engine/parameters/WendleParameterFloat.h"
+#include "engine/processor/WendleProcessor.h"
 #include "engine/settings/UntrustedXml.h"
 #include "plugin/PluginIdentity.h"
 
@@ -96,33 +100,38 @@ std::unique_ptr<juce::XmlElement> parseSettingsBinary (const void* data, int siz
 }
 } // namespace
 
-std::unique_ptr<juce::XmlElement> ZerfalSpheresProcessor::createSettingsXml()
+ProcessorState::ProcessorState (WendleProcessor& owner)
+    : processor (owner)
 {
-    const juce::ScopedLock lock (getCallbackLock());
+}
 
-    auto element = std::make_unique<juce::XmlElement> (settings.productName + settingsTagSuffix);
+std::unique_ptr<juce::XmlElement> ProcessorState::createSettingsXml()
+{
+    const juce::ScopedLock lock (processor.getCallbackLock());
 
-    for (auto* parameter : getParameters())
+    auto element = std::make_unique<juce::XmlElement> (processor.settings.productName + settingsTagSuffix);
+
+    for (auto* parameter : processor.getParameters())
         element->setAttribute (getAttributeName (*parameter), (double) parameter->getValue());
 
     element->setAttribute ("Version", PluginIdentity::versionString);
     return element;
 }
 
-void ZerfalSpheresProcessor::applySettingsXml (const juce::XmlElement* xml, bool presetMode)
+void ProcessorState::applySettingsXml (const juce::XmlElement* xml, bool presetMode)
 {
-    suspendProcessing (true);
+    processor.suspendProcessing (true);
 
-    if (xml != nullptr && xml->getTagName().equalsIgnoreCase (settings.productName + settingsTagSuffix))
+    if (xml != nullptr && xml->getTagName().equalsIgnoreCase (processor.settings.productName + settingsTagSuffix))
     {
-        const juce::ScopedLock lock (getCallbackLock());
-        releaseResources();
+        const juce::ScopedLock lock (processor.getCallbackLock());
+        processor.releaseResources();
 
-        for (auto* parameter : getParameters())
+        for (auto* parameter : processor.getParameters())
         {
             const auto attributeName = getAttributeName (*parameter);
 
-            if (presetMode && (attributeName == bypassAttributeName || lockedParameterNames.contains (parameter->getName (50))))
+            if (presetMode && (attributeName == bypassAttributeName || processor.lockedParameterNames.contains (parameter->getName (50))))
                 continue;
 
             const auto defaultValue = parameter->getDefaultValue();
@@ -141,18 +150,18 @@ void ZerfalSpheresProcessor::applySettingsXml (const juce::XmlElement* xml, bool
         }
     }
 
-    suspendProcessing (false);
+    processor.suspendProcessing (false);
 }
 
-void ZerfalSpheresProcessor::getStateInformation (juce::MemoryBlock& destination)
+void ProcessorState::getStateInformation (juce::MemoryBlock& destination)
 {
     auto element = createSettingsXml();
-    element->setAttribute ("Preset", currentPresetPath);
-    element->setAttribute ("ParameterLock", lockedParameterList);
-    copyXmlToBinary (*element, destination);
+    element->setAttribute ("Preset", processor.currentPresetPath);
+    element->setAttribute ("ParameterLock", processor.lockedParameterList);
+    juce::AudioProcessor::copyXmlToBinary (*element, destination);
 }
 
-void ZerfalSpheresProcessor::setStateInformation (const void* data, int sizeInBytes)
+void ProcessorState::setStateInformation (const void* data, int sizeInBytes)
 {
     const auto element = parseSettingsBinary (data, sizeInBytes);
 
@@ -160,20 +169,20 @@ void ZerfalSpheresProcessor::setStateInformation (const void* data, int sizeInBy
         return;
 
     // Another product's state keeps this instance's preset path and locks too.
-    if (element->getTagName().equalsIgnoreCase (settings.productName + settingsTagSuffix))
+    if (element->getTagName().equalsIgnoreCase (processor.settings.productName + settingsTagSuffix))
     {
-        currentPresetPath = element->getStringAttribute ("Preset");
-        lockedParameterList = element->getStringAttribute ("ParameterLock");
-        lockedParameterNames.clear();
-        lockedParameterNames.addTokens (lockedParameterList, lockSeparator, "");
+        processor.currentPresetPath = element->getStringAttribute ("Preset");
+        processor.lockedParameterList = element->getStringAttribute ("ParameterLock");
+        processor.lockedParameterNames.clear();
+        processor.lockedParameterNames.addTokens (processor.lockedParameterList, lockSeparator, "");
     }
 
     applySettingsXml (element.get(), false);
 }
 
-void ZerfalSpheresProcessor::loadPresetFile (const juce::String& path)
+void ProcessorState::loadPresetFile (const juce::String& path)
 {
-    currentPresetPath = path;
+    processor.currentPresetPath = path;
 
     if (! juce::File::isAbsolutePath (path))
         return;
@@ -187,7 +196,7 @@ void ZerfalSpheresProcessor::loadPresetFile (const juce::String& path)
     applySettingsXml (element.get(), true);
 }
 
-juce::Result ZerfalSpheresProcessor::savePresetFile (const juce::File& file)
+juce::Result ProcessorState::savePresetFile (const juce::File& file)
 {
     const auto element = createSettingsXml();
     file.create();
@@ -201,15 +210,15 @@ juce::Result ZerfalSpheresProcessor::savePresetFile (const juce::File& file)
     return juce::Result::fail (saveFailedMessage);
 }
 
-void ZerfalSpheresProcessor::loadInitPreset()
+void ProcessorState::loadInitPreset()
 {
-    const auto path = settings.getPresetsFolder().getFullPathName() + initPresetFileName;
+    const auto path = processor.settings.getPresetsFolder().getFullPathName() + initPresetFileName;
 
     // A folder of that name still counts: the load remembers its path and
     // then refuses it as no preset file.
     if (! juce::File (path).exists())
     {
-        for (auto* parameter : getParameters())
+        for (auto* parameter : processor.getParameters())
             parameter->setValueNotifyingHost (parameter->getDefaultValue());
 
         return;
@@ -218,7 +227,7 @@ void ZerfalSpheresProcessor::loadInitPreset()
     loadPresetFile (path);
 
     // From now on "default" means the Init preset's value.
-    for (auto* parameter : getParameters())
+    for (auto* parameter : processor.getParameters())
     {
         if (auto* floatParameter = dynamic_cast<wendle::WendleParameterFloat*> (parameter))
         {
@@ -237,12 +246,12 @@ void ZerfalSpheresProcessor::loadInitPreset()
     }
 }
 
-void ZerfalSpheresProcessor::copySettingsToClipboard()
+void ProcessorState::copySettingsToClipboard()
 {
     juce::SystemClipboard::copyTextToClipboard (createSettingsXml()->toString());
 }
 
-void ZerfalSpheresProcessor::pasteSettingsFromClipboard()
+void ProcessorState::pasteSettingsFromClipboard()
 {
     const auto element = parseSettingsText (juce::SystemClipboard::getTextFromClipboard());
     applySettingsXml (element.get(), false);
