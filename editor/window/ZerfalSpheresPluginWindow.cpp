@@ -20,7 +20,6 @@ constexpr int buttonImageScale = 2;
 constexpr int firstRelayoutMilliseconds = 2048;
 constexpr int overlayTickMilliseconds = 350;
 constexpr int tooltipDelayMilliseconds = 600;
-constexpr int nameCharactersLimit = 50;
 
 juce::Image decode (const EmbeddedArt& image)
 {
@@ -96,7 +95,7 @@ ZerfalSpheresPluginWindow::ZerfalSpheresPluginWindow (ZerfalSpheresProcessor& pr
 
     loadWindowImages();
     buildTopBar();
-    // buildMainPanel joins here.
+    buildMainPanel();
     buildOptionsMenu();
 
     linksMenu.setLookAndFeel (processor->lookAndFeel.get());
@@ -213,8 +212,9 @@ void ZerfalSpheresPluginWindow::buildTopBar()
     deletePresetButton.onClick = [this]
     { presetCommands.onDeletePresetClicked(); };
 
-    // Its click runs the randomizer, which comes with the main panel's knobs.
     addActionButton (randomizerButton, randomizerPair, { presetBox.getRight() + 65, 10 }, "Randomizer");
+    randomizerButton.onClick = [this]
+    { randomizeControls(); };
 
     styleTopBarFrame (buttonFrame, layout::buttonFrame);
     addAndMakeVisible (buttonFrame);
@@ -266,90 +266,8 @@ void ZerfalSpheresPluginWindow::applyImageSettings()
 void ZerfalSpheresPluginWindow::onImageSettingsApplied()
 {
     buildTopBar();
-    // buildMainPanel joins here.
+    buildMainPanel();
 
     loadingOverlay.stopTimer();
     loadingOverlay.setVisible (false);
-}
-
-void ZerfalSpheresPluginWindow::timerCallback (int timerID)
-{
-    if (timerID == refreshTimer)
-    {
-        // Without notification, so a refresh never writes a parameter back.
-        // The knobs and the sphere display follow here as they arrive.
-        syncSwitchesFromParameters();
-        notificationsButton.setToggleState (notificationWindow.isVisible(), juce::dontSendNotification);
-    }
-    else if (timerID == sphereRelayoutTimer)
-    {
-        // The forced relayout of the sphere display runs here.
-        stopTimer (sphereRelayoutTimer);
-    }
-}
-
-void ZerfalSpheresPluginWindow::syncSwitchesFromParameters()
-{
-    for (auto* button : parameterButtons)
-        button->syncFromParameter();
-}
-
-void ZerfalSpheresPluginWindow::buttonClicked (juce::Button* button)
-{
-    auto* switchButton = dynamic_cast<wendle::WendleButton*> (button);
-
-    if (switchButton == nullptr || switchButton->parameter == nullptr)
-        return;
-
-    auto& parameter = *switchButton->parameter;
-    parameter.beginChangeGesture();
-    parameter.setValueNotifyingHost (switchButton->getToggleState() ? 1.0f : 0.0f);
-    parameter.endChangeGesture();
-}
-
-void ZerfalSpheresPluginWindow::changeListenerCallback (juce::ChangeBroadcaster* source)
-{
-    if (source != &presetBox)
-        return;
-
-    processor->loadPresetFile (presetBox.getCurrentFile());
-    syncSwitchesFromParameters();
-}
-
-void ZerfalSpheresPluginWindow::actionListenerCallback (const juce::String& message)
-{
-    if (message == wendle::ControlMessage::lockParameterUpdate)
-    {
-        updateLockedParameterList();
-    }
-    else if (message == wendle::ControlMessage::lockParameterAll)
-    {
-        setAllSwitchesLocked (true);
-        updateLockedParameterList();
-    }
-    else if (message == wendle::ControlMessage::unlockParameterAll)
-    {
-        setAllSwitchesLocked (false);
-        updateLockedParameterList();
-    }
-}
-
-void ZerfalSpheresPluginWindow::setAllSwitchesLocked (bool shouldBeLocked)
-{
-    // A switch that is not lockable (Bypass) stays locked either way.
-    for (auto* button : parameterButtons)
-        button->setLocked (shouldBeLocked);
-}
-
-void ZerfalSpheresPluginWindow::updateLockedParameterList()
-{
-    processor->lockedParameterNames.clear();
-
-    // The locked knobs' names come first, once the main panel has knobs.
-
-    for (auto* button : parameterButtons)
-        if (button->parameter != nullptr && button->locked)
-            processor->lockedParameterNames.add (button->parameter->getName (nameCharactersLimit));
-
-    processor->lockedParameterList = processor->lockedParameterNames.joinIntoString ("|");
 }

@@ -3,9 +3,15 @@
 #include "editor/about/AboutWindow.h"
 #include "editor/components/FramedBoxes.h"
 #include "editor/components/LoadingOverlay.h"
+#include "editor/components/PanelDecorations.h"
+#include "editor/components/WendleLabel.h"
 #include "editor/controls/WendleButton.h"
+#include "editor/design/PanelLayout.h"
 #include "editor/presets/ComboboxSubmenu.h"
 #include "editor/presets/PresetCommands.h"
+#include "editor/spheres/EnvBackground.h"
+#include "editor/spheres/EnvVisualizer.h"
+#include "engine/processor/ZerfalSpheresProcessor.h"
 #include "engine/settings/SettingsStore.h"
 #include "news/NotificationWindow.h"
 #include "news/WendleTopNotificationAmount.h"
@@ -15,7 +21,6 @@
 #include <array>
 
 class ZerfalSpheresEditor;
-class ZerfalSpheresProcessor;
 
 namespace wendle
 {
@@ -67,6 +72,23 @@ public:
 
     /** Lays out the top bar; also run again after an image settings change. */
     void buildTopBar();
+
+    /** Lays out and binds everything below the top bar; safe to run again
+        (after buildTopBar) after an image settings change. */
+    void buildMainPanel();
+
+    /** Shows one sphere per active sphere; unless forced, only when the count changed. */
+    void layoutSpheres (bool forced);
+
+    /** Colours the spheres and the strip from the filters' targets; unless
+        forced, only when a filter parameter changed. */
+    void updateSphereColours (bool forced);
+
+    /** Sizes each shown sphere from its follower's level. */
+    void updateSphereLevels();
+
+    /** Sets every unlocked knob to a random value; switches are left alone. */
+    void randomizeControls();
 
     /** Starts rebuilding the shared images with the processor's brightness and contrast. */
     void applyImageSettings();
@@ -144,12 +166,35 @@ public:
     juce::PopupMenu optionsMenu;
     /** The main panel's knobs, in panel order; not owned. */
     juce::Array<wendle::WendleKnob*> knobs;
-    // The main panel's knobs and connector links join here.
+    // The main panel's knobs join here.
+    std::array<Link, 4> links;
     std::array<juce::Image, 2 * numParameterButtonPairs> parameterButtonImages;
     /** Bypass first, then the main panel's switches; not owned. */
     juce::Array<wendle::WendleButton*> parameterButtons;
-    // The main panel's switches, labels, frames and sphere display join here.
+    wendle::WendleButton sendButton;
+    wendle::WendleButton delaySyncButton;
+    wendle::WendleButton delayStereoButton;
+    wendle::WendleButton delayEnableButton;
+    juce::OwnedArray<WendleLabel> smallLabels;
+    juce::OwnedArray<WendleLabel> captions;
+    juce::OwnedArray<WendleLabel> sectionHeaders;
     juce::Image sphereBackdropImage;
+    juce::ImageComponent sphereBackdrop;
+    std::array<LabelBackground, 2> sectionHeaderBackgrounds;
+    BlackBox sphereColumnFrame;
+    std::array<EnvVisualizer, MaxSpheres> sphereVisualizers;
+    EnvBackground sphereBackground;
+    /** The number of spheres last laid out; -1 until the first layout. */
+    int32_t sphereCount = -1;
+    /** The filter parameters' values at the last colour update; -1 until then. */
+    float cachedCutoff = -1.0f;
+    float cachedCutoffSpread = -1.0f;
+    float cachedResonance = -1.0f;
+    float cachedResonanceSpread = -1.0f;
+    int32_t sphereAreaWidth = design::layout::sphereStrip.getWidth();
+    /** Each sphere's level with the follower's output-gain glide, read here
+        so the display changes nothing on the audio side. */
+    std::array<FollowerLevelReader, MaxSpheres> sphereLevelReaders;
     juce::TooltipWindow tooltipWindow;
     SettingsStore windowSettings;
     juce::Random random;
@@ -160,9 +205,12 @@ public:
 
 private:
     void addActionButton (wendle::WendleButton& button, TopBarButton pair, juce::Point<int> position, const juce::String& title);
-    void syncSwitchesFromParameters();
+    void addParameterSwitch (wendle::WendleButton& button, wendle::WendleParameterBool* parameter, const juce::Image& normalImage, const juce::Image& downImage, size_t layoutIndex);
+    void addLabels();
+    void syncControlsFromParameters();
     void placeNotificationControls();
-    void setAllSwitchesLocked (bool shouldBeLocked);
+    void setAllControlsLocked (bool shouldBeLocked);
+    int activeSphereCountFromParameter() const;
     void toggleLeftHandedMouse();
     void toggleAcceleratedDrawing();
 

@@ -18,6 +18,7 @@ void EnvelopeFollower::prepare (int newSampleRate, double newAttackMs, double ne
     setReleaseTime (newReleaseMs);
     gainSmoother.reset (sampleRate, 0.001);
     gainSmoother.setTarget ((float) gain);
+    ++gainGlideStarts;
 }
 
 double EnvelopeFollower::coefficientFor (double& ms) const noexcept
@@ -43,6 +44,7 @@ void EnvelopeFollower::setReleaseTime (double ms) noexcept
 void EnvelopeFollower::setGain (double gain) noexcept
 {
     gainSmoother.setTarget ((float) gain);
+    ++gainGlideStarts;
 }
 
 void EnvelopeFollower::process (int numSamples, const float* const* channels) noexcept

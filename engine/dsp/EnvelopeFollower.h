@@ -2,6 +2,8 @@
 
 #include "engine/dsp/LinearSmoother.h"
 
+#include <cstdint>
+
 /** Stereo peak follower of one sphere, for the visualiser: separate attack and
     release, run on every other sample, with an output gain gliding over 1 ms. */
 class EnvelopeFollower
@@ -27,6 +29,9 @@ public:
     double releaseMs = 10.0;
     double sampleRate = 44100.0;
     LinearSmoother gainSmoother;
+    /** Counts the glides prepare and setGain start, so a reader that runs
+        the glide elsewhere knows when to take it over. */
+    uint32_t gainGlideStarts = 0;
 
 private:
     double coefficientFor (double& ms) const noexcept;

@@ -80,7 +80,10 @@ void ZerfalSpheresProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     // prepareToPlay sizes the buffers: a host that sends a block before it
     // gets its input back rather than a write past their end.
     if ((! stereo && ! mono) || dry.getNumSamples() < blockSize)
+    {
+        publishSphereReadouts();
         return;
+    }
 
     // The work buffers hold blockSize samples: a longer block runs in slices.
     // An empty block still runs once, so a finished bypass fade is noticed.
@@ -97,6 +100,8 @@ void ZerfalSpheresProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
 
         start += length;
     } while (start < numSamples);
+
+    publishSphereReadouts();
 }
 
 void ZerfalSpheresProcessor::readTransport (juce::AudioPlayHead* hostPlayHead)

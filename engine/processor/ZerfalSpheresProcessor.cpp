@@ -156,6 +156,7 @@ void ZerfalSpheresProcessor::prepareToPlay (double newSampleRate, int maximumExp
     updateSphereParameters();
     reset();
     parameterUpdateFlag.exchange (0);
+    publishSphereReadouts();
 }
 
 void ZerfalSpheresProcessor::releaseResources() {}

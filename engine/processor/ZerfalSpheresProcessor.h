@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/EnvelopeFollower.h"
+#include "engine/dsp/SphereReadout.h"
 #include "engine/dsp/StateVariableFilter.h"
 #include "engine/dsp/TempoDelayLine.h"
 #include "engine/parameters/WendleParameterBool.h"
@@ -66,6 +67,10 @@ public:
     void processSpheres (juce::AudioBuffer<float>& io, int numSamples);
     void prepareSphereBuffers (int newBlockSize);
 
+    /** Hands what the sphere display reads to sphereReadouts; the audio thread
+        calls it once per block, after the spheres have run. */
+    void publishSphereReadouts() noexcept;
+
     /** The number of active spheres, 1 to MaxSpheres, from the "Spheres" index. */
     int getActiveSphereCount() const noexcept;
 
@@ -108,6 +113,8 @@ public:
     StateVariableFilter filters[MaxSpheres];
     TempoDelayLine delayLines[MaxSpheres];
     EnvelopeFollower followers[MaxSpheres];
+    /** The display's only view of the filters and followers. */
+    SphereReadout sphereReadouts[MaxSpheres];
 
     // The options are written on the message thread and read by the audio
     // thread; transportArmed is the audio thread's own.

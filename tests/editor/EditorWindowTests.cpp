@@ -20,28 +20,7 @@ namespace
 constexpr int generousMilliseconds = 10000;
 
 using test::EditorSession;
-
-struct GestureRecorder : public juce::AudioProcessorListener
-{
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float newValue) override
-    {
-        events.add ("set " + juce::String (index) + " " + juce::String (newValue, 2));
-    }
-
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-
-    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override
-    {
-        events.add ("begin " + juce::String (index));
-    }
-
-    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override
-    {
-        events.add ("end " + juce::String (index));
-    }
-
-    juce::StringArray events;
-};
+using test::GestureRecorder;
 
 juce::StringPairArray attributes (const juce::String& key, const juce::String& value)
 {

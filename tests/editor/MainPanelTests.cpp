@@ -1,0 +1,188 @@
+// The main panel built on a processor: where its controls, labels and
+// spheres are, what a second build leaves, and the window's lock list.
+
+#include "editor/controls/ControlMenu.h"
+#include "tests/editor/EditorSession.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+namespace layout = design::layout;
+
+juce::StringArray labelTexts (const juce::OwnedArray<WendleLabel>& labels)
+{
+    juce::StringArray texts;
+
+    for (auto* label : labels)
+        texts.add (label->getText());
+
+    return texts;
+}
+
+void expectPanelAsBuilt (ZerfalSpheresPluginWindow& window)
+{
+    ASSERT_EQ (window.parameterButtons.size(), 5);
+    const char* names[] = { "Bypass", "Delay Sync", "Delay Enable", "Delay Stereo", "Send" };
+
+    for (int i = 0; i < 5; ++i)
+    {
+        SCOPED_TRACE (names[i]);
+        auto* button = window.parameterButtons[i];
+        ASSERT_NE (button->parameter, nullptr);
+        EXPECT_EQ (button->parameter->getName (50), names[i]);
+        EXPECT_EQ (button->getParentComponent(), &window);
+
+        if (i > 0)
+            EXPECT_EQ (button->getBounds(), layout::switches[(size_t) i - 1].bounds);
+    }
+
+    EXPECT_EQ (labelTexts (window.sectionHeaders), juce::StringArray ("FILTERS", "DELAYS"));
+    EXPECT_EQ (labelTexts (window.smallLabels), juce::StringArray ("IN", "OUT", "OUT"));
+    EXPECT_EQ (labelTexts (window.captions).joinIntoString (","),
+               "CUTOFF,SPREAD,RESONANCE,SPREAD,TIME,SPREAD,FEEDBACK,SPREAD,MIX,SPHERES,SEND");
+
+    for (auto* labels : { &window.sectionHeaders, &window.smallLabels, &window.captions })
+        for (auto* label : *labels)
+            EXPECT_EQ (label->getParentComponent(), &window);
+
+    EXPECT_EQ (window.captions.getLast()->getBounds(), juce::Rectangle<int> (326, 413, 119, 12));
+    EXPECT_EQ (window.sectionHeaderBackgrounds[1].getBounds(), juce::Rectangle<int> (95, 301, 180, 25));
+    EXPECT_EQ (window.sphereColumnFrame.getBounds(), juce::Rectangle<int> (337, 146, 96, 294));
+    EXPECT_EQ (window.sphereBackground.getBounds(), juce::Rectangle<int> (74, 80, 332, 48));
+    EXPECT_EQ (window.sphereBackdrop.getBounds(), juce::Rectangle<int> (64, 71, 351, 66));
+    EXPECT_EQ (window.links[2].getBounds(), juce::Rectangle<int> (111, 403, 45, 12));
+    EXPECT_EQ (window.delayStereoButton.getTooltip(), "Mono / Stereo");
+}
+
+void chooseSphereCount (ZerfalSpheresProcessor& processor, int count)
+{
+    auto& spheres = *processor.spheres;
+    spheres.setValueNotifyingHost (spheres.convertTo0to1 ((float) (count - 1)));
+}
+} // namespace
+
+TEST (MainPanel, ControlsAndLabelsStandWhereTheTableSaysAndASecondBuildChangesNothing)
+{
+    test::EditorSession session;
+    auto& window = session.window();
+    expectPanelAsBuilt (window);
+
+    const auto childCount = window.getNumChildComponents();
+    window.buildTopBar();
+    window.buildMainPanel();
+
+    expectPanelAsBuilt (window);
+    EXPECT_EQ (window.getNumChildComponents(), childCount);
+}
+
+TEST (MainPanel, SpheresFollowTheSphereCount)
+{
+    struct Case
+    {
+        int count;
+        int width;
+        float diameter;
+    };
+
+    const Case cases[] = {
+        { 5, 66, 40.0f },
+        { 10, 33, 25.0f },
+        { 1, 332, 40.0f },
+        { 3, 110, 40.0f },
+    };
+
+    test::EditorSession session;
+    auto& window = session.window();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.count);
+        chooseSphereCount (*session.processor, c.count);
+        window.layoutSpheres (false);
+        EXPECT_EQ (window.sphereCount, c.count);
+
+        for (int i = 0; i < MaxSpheres; ++i)
+        {
+            auto& sphere = window.sphereVisualizers[(size_t) i];
+            EXPECT_EQ (sphere.isVisible(), i < c.count) << "sphere " << i;
+
+            if (i < c.count)
+            {
+                EXPECT_EQ (sphere.getBounds(), juce::Rectangle<int> (75 + i * c.width, 80, c.width, 48));
+                EXPECT_EQ (sphere.diameter, c.diameter);
+                EXPECT_EQ (sphere.getParentComponent(), &window);
+            }
+        }
+    }
+
+    chooseSphereCount (*session.processor, 5);
+    window.layoutSpheres (false);
+    const int fiveAt[] = { 75, 141, 207, 273, 339 };
+
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ (window.sphereVisualizers[(size_t) i].getX(), fiveAt[i]);
+}
+
+TEST (MainPanel, SpheresAndStripTakeTheFiltersTargetColours)
+{
+    test::EditorSession session;
+    auto& processor = *session.processor;
+    auto& window = session.window();
+    chooseSphereCount (processor, 3);
+    window.layoutSpheres (false);
+
+    const auto colourBefore = window.sphereVisualizers[2].colour;
+    const float cutoffs[] = { 937.5f, 3750.0f, 15000.0f };
+
+    for (int i = 0; i < 3; ++i)
+    {
+        processor.filters[i].setCutoff (cutoffs[i]);
+        processor.filters[i].setResonance (1.0f);
+    }
+
+    processor.publishSphereReadouts();
+
+    // Unforced, nothing changed among the filter parameters: the colours stay.
+    window.updateSphereColours (false);
+    EXPECT_EQ (window.sphereVisualizers[2].colour, colourBefore);
+
+    window.updateSphereColours (true);
+    const float hues[] = { 0.0f, 1.0f / 3.0f, 2.0f / 3.0f };
+
+    for (int i = 0; i < 3; ++i)
+    {
+        const auto colour = window.sphereVisualizers[(size_t) i].colour;
+        EXPECT_NEAR (colour.getHue(), hues[i], 0.01f);
+        EXPECT_NEAR (colour.getSaturation(), 0.37f, 0.01f);
+    }
+
+    const auto& gradient = window.sphereBackground.gradient;
+    ASSERT_EQ (gradient.getNumColours(), 3);
+    EXPECT_EQ (gradient.getColour (0), window.sphereVisualizers[0].colour);
+    EXPECT_EQ (gradient.getColour (2), window.sphereVisualizers[2].colour);
+}
+
+TEST (MainPanel, LockAllThenUnlockAllLeavesOnlyBypassInTheList)
+{
+    test::EditorSession session;
+    auto& window = session.window();
+    auto& processor = *session.processor;
+
+    window.actionListenerCallback (wendle::ControlMessage::lockParameterAll);
+    EXPECT_EQ (processor.lockedParameterList, "Bypass|Delay Sync|Delay Enable|Delay Stereo|Send");
+
+    for (auto* button : window.parameterButtons)
+        EXPECT_EQ (button->lockIcon.isVisible(), button->lockable);
+
+    window.actionListenerCallback (wendle::ControlMessage::unlockParameterAll);
+    EXPECT_EQ (processor.lockedParameterList, "Bypass");
+
+    for (auto* button : window.parameterButtons)
+        EXPECT_FALSE (button->lockIcon.isVisible());
+
+    // Other texts, and other cases, are not lock messages.
+    window.actionListenerCallback ("lockparameterall");
+    window.actionListenerCallback ("WendleKnobName");
+    EXPECT_EQ (processor.lockedParameterList, "Bypass");
+}
