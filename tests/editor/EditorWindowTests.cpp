@@ -345,7 +345,7 @@ TEST (PluginWindow, BypassIsTheOnlySwitchAlwaysLockedWithoutALockIcon)
     EditorSession session;
     auto& window = session.window();
 
-    ASSERT_EQ (window.parameterButtons.size(), 1);
+    ASSERT_EQ (window.parameterButtons.size(), 5);
     EXPECT_EQ (window.parameterButtons[0], &window.bypassButton);
     EXPECT_EQ (window.bypassButton.parameter, session.processor->bypass);
     EXPECT_FALSE (window.bypassButton.lockable);
@@ -359,9 +359,10 @@ TEST (PluginWindow, BypassIsTheOnlySwitchAlwaysLockedWithoutALockIcon)
         window.actionListenerCallback (message);
         EXPECT_TRUE (window.bypassButton.locked);
         EXPECT_FALSE (window.bypassButton.lockIcon.isVisible());
-        EXPECT_EQ (session.processor->lockedParameterList, "Bypass");
-        EXPECT_EQ (session.processor->lockedParameterNames, juce::StringArray ("Bypass"));
+        EXPECT_TRUE (session.processor->lockedParameterNames.contains ("Bypass"));
     }
+
+    EXPECT_EQ (session.processor->lockedParameterList, "Bypass");
 
     // Other messages change nothing.
     session.processor->lockedParameterList = "untouched";
@@ -555,9 +556,8 @@ TEST (PluginWindow, ImageSettingsRebuildTheTopBarWithTheNewBackground)
     EXPECT_FALSE (window.loadingOverlay.isTimerRunning());
     EXPECT_NE (window.logo.get(), oldLogo);
     EXPECT_EQ (window.getNumChildComponents(), numChildren);
-    ASSERT_EQ (window.parameterButtons.size(), 1);
+    ASSERT_EQ (window.parameterButtons.size(), 5);
     EXPECT_EQ (window.parameterButtons[0], &window.bypassButton);
-    EXPECT_TRUE (window.knobs.isEmpty());
     EXPECT_EQ (window.linksMenu.getNumItems(), 6);
     EXPECT_EQ (window.prevPresetButton.getBounds(), juce::Rectangle<int> (141, 10, 21, 12));
 

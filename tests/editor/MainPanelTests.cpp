@@ -186,3 +186,83 @@ TEST (MainPanel, LockAllThenUnlockAllLeavesOnlyBypassInTheList)
     window.actionListenerCallback ("WendleKnobName");
     EXPECT_EQ (processor.lockedParameterList, "Bypass");
 }
+
+namespace
+{
+// Counts the paints of the component it is the effect of.
+struct PaintCounter : public juce::ImageEffectFilter
+{
+    void applyEffect (juce::Image& image, juce::Graphics& g, float, float alpha) override
+    {
+        ++paints;
+        g.setOpacity (alpha);
+        g.drawImageAt (image, 0, 0);
+    }
+
+    int paints = 0;
+};
+} // namespace
+
+TEST (MainPanel, ASilentSphereIsNotPaintedAgainWhileItStaysSilent)
+{
+    test::EditorSession session;
+    auto& processor = *session.processor;
+    auto& window = session.window();
+    chooseSphereCount (processor, 2);
+    window.layoutSpheres (false);
+
+    session.editor->addToDesktop (0);
+    session.editor->setVisible (true);
+    auto& sphere = window.sphereVisualizers[0];
+    PaintCounter counter;
+    sphere.setComponentEffect (&counter);
+
+    processor.followers[0].envelope[0] = processor.followers[0].envelope[1] = 0.05;
+    processor.publishSphereReadouts();
+    ASSERT_TRUE (test::pumpMessagesUntil ([&]
+                                          { return sphere.level == 1.0f && counter.paints > 0; },
+                                          generousMilliseconds));
+
+    processor.followers[0].envelope[0] = processor.followers[0].envelope[1] = 0.0;
+    processor.publishSphereReadouts();
+    ASSERT_TRUE (test::pumpMessagesUntil ([&]
+                                          { return sphere.level == 0.0f; },
+                                          generousMilliseconds));
+    test::pumpMessages (200);
+    const auto paintsWhenSilent = counter.paints;
+
+    // Many refresh ticks later.
+    test::pumpMessages (600);
+    EXPECT_EQ (counter.paints, paintsWhenSilent);
+
+    sphere.setComponentEffect (sphere.glow.get());
+    session.editor->removeFromDesktop();
+}
+
+TEST (MainPanel, APresetChosenInTheBoxUpdatesTheSwitchesAndSpheresAtOnce)
+{
+    test::EditorSession session;
+    auto& processor = *session.processor;
+    auto& window = session.window();
+    window.stopTimer (ZerfalSpheresPluginWindow::refreshTimer);
+
+    const auto user = processor.settings.getPresetsFolder().getChildFile ("User");
+    ASSERT_TRUE (user.createDirectory());
+    const auto preset = user.getChildFile ("Wide.vsp");
+    processor.delayStereo->setValueNotifyingHost (1.0f);
+    chooseSphereCount (processor, 7);
+    ASSERT_TRUE (processor.savePresetFile (preset).wasOk());
+    processor.delayStereo->setValueNotifyingHost (0.0f);
+    chooseSphereCount (processor, 2);
+    window.timerCallback (ZerfalSpheresPluginWindow::refreshTimer);
+    ASSERT_FALSE (window.delayStereoButton.getToggleState());
+    ASSERT_EQ (window.sphereCount, 2);
+
+    window.presetBox.refresh (false);
+    window.presetBox.selectPreset (preset.getFullPathName(), false);
+    window.changeListenerCallback (&window.presetBox);
+
+    EXPECT_TRUE (window.delayStereoButton.getToggleState());
+    EXPECT_EQ (window.sphereCount, 7);
+    EXPECT_TRUE (window.sphereVisualizers[6].isVisible());
+}
