@@ -9,6 +9,7 @@
 namespace
 {
 namespace layout = design::layout;
+constexpr int generousMilliseconds = 10000;
 
 juce::StringArray labelTexts (const juce::OwnedArray<WendleLabel>& labels)
 {
@@ -34,7 +35,9 @@ void expectPanelAsBuilt (ZerfalSpheresPluginWindow& window)
         EXPECT_EQ (button->getParentComponent(), &window);
 
         if (i > 0)
+        {
             EXPECT_EQ (button->getBounds(), layout::switches[(size_t) i - 1].bounds);
+        }
     }
 
     EXPECT_EQ (labelTexts (window.sectionHeaders), juce::StringArray ("FILTERS", "DELAYS"));
