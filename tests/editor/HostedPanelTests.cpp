@@ -35,9 +35,11 @@ struct HostedPanelSession
 
     bool isOpen() const { return window != nullptr && window->getEditor() != nullptr; }
 
-    void set (const char* assignment)
+    void set (const char* name, float normalisedValue)
     {
-        EXPECT_EQ (plugin->setParameterFromAssignment (assignment), "");
+        auto* parameter = plugin->findParameter (name);
+        ASSERT_NE (parameter, nullptr) << name;
+        parameter->setValueNotifyingHost (normalisedValue);
     }
 
     void startAudio() { audio = std::make_unique<test::HostedAudio> (*plugin); }
@@ -111,8 +113,8 @@ TEST (HostedPanel, SpheresGrowWithTheSignalAndVanishInSilence)
     ASSERT_TRUE (session.window->waitForEditorSize (480, 460));
 
     // Choice index 4 of 0 .. 9: five spheres.
-    session.set ("Spheres=0.4444");
-    session.set ("Delay Enable=0");
+    session.set ("Spheres", 4.0f / 9.0f);
+    session.set ("Delay Enable", 0.0f);
     session.startAudio();
 
     const juce::Rectangle<int> strip { 64, 71, 351, 66 };
