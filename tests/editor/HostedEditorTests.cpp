@@ -4,6 +4,7 @@
 
 #include "tests/editor/EditorSettingsFiles.h"
 #include "tests/editor/HostedEditorWindow.h"
+#include "tests/editor/RealPointer.h"
 #include "tests/editor/ScreenCapture.h"
 
 #include <gtest/gtest.h>
@@ -303,4 +304,138 @@ TEST (HostedEditor, ScreenshotsAtScaleOneAndTwoShowThePlugInsDrawing)
         // The host paints its view black; the background artwork has many colours.
         EXPECT_GT (test::countDistinctColours (image), 200);
     }
+}
+
+namespace
+{
+/** Real clicks of the X server's pointer at positions in the editor. */
+struct EditorPointer
+{
+    explicit EditorPointer (juce::Point<int> editorOrigin)
+        : origin (editorOrigin)
+    {
+    }
+
+    void click (juce::Point<int> position)
+    {
+        pointer.moveTo (origin + position);
+        test::pumpMessages (50);
+        pointer.press (test::RealPointer::left);
+        test::pumpMessages (20);
+        pointer.release (test::RealPointer::left);
+        test::pumpMessages (150);
+    }
+
+    test::RealPointer pointer;
+    juce::Point<int> origin;
+};
+
+/** Pixels of the area that differ by more than a faint trace, such as the
+    edge a finished fade can leave a level or two darker. */
+int countDifferentPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+{
+    constexpr int faintTrace = 4;
+    int count = 0;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto pa = a.getPixelAt (x, y), pb = b.getPixelAt (x, y);
+            const auto differs = std::abs (pa.getRed() - pb.getRed()) > faintTrace
+                                 || std::abs (pa.getGreen() - pb.getGreen()) > faintTrace
+                                 || std::abs (pa.getBlue() - pb.getBlue()) > faintTrace;
+            count += differs ? 1 : 0;
+        }
+
+    return count;
+}
+
+// At scale 1 the options menu opens below the gear button (bottom at y 33)
+// with a 2-pixel border, rows 21 pixels high and separators of 10: the last
+// row, the about item, spans y 243 to 264. The menu ends at the window's right edge.
+const juce::Point<int> gearButton { 424, 23 };
+const juce::Point<int> aboutItem { 400, 253 };
+const juce::Point<int> aboutLogo { 240, 100 };
+const juce::Point<int> bypassSwitch { 454, 23 };
+} // namespace
+
+TEST (HostedEditor, OptionsMenuOpensTheAboutBoxWhichTheFirstClickOffTheLogoCloses)
+{
+    test::clearSettingsBase();
+    HostedEditorSession session;
+    ASSERT_TRUE (session.isOpen());
+    ASSERT_TRUE (session.window->waitForEditorSize (480, 460));
+    test::pumpMessages (settleMilliseconds);
+
+    EditorPointer pointer (session.window->getEditorScreenBounds().getTopLeft());
+    ASSERT_TRUE (pointer.pointer.isAvailable());
+    const auto capture = [&]
+    { return test::captureScreenArea (session.window->getEditorScreenBounds()); };
+
+    const auto plain = capture();
+    ASSERT_TRUE (plain.isValid());
+
+    pointer.click (gearButton);
+    test::pumpMessages (300);
+    const auto menu = capture();
+    EXPECT_TRUE (test::writeArtefactPng (menu, "hosted-options-menu.png").existsAsFile());
+    EXPECT_GT (countDifferentPixels (plain, menu, { 320, 40, 140, 220 }), 5000) << "the menu is drawn below the gear";
+
+    pointer.click (aboutItem);
+    test::pumpMessages (300);
+    const auto about = capture();
+    EXPECT_TRUE (test::writeArtefactPng (about, "hosted-about-window.png").existsAsFile());
+
+    // The panel from (120, 71) to (360, 393), light; around it the window at half strength.
+    const auto dimmed = [&] (juce::Point<int> p)
+    { return plain.getPixelAt (p.x, p.y).interpolatedWith (juce::Colour (0xff202020), 0.5f); };
+
+    for (const auto& outside : { juce::Point<int> { 117, 230 }, { 363, 230 }, { 240, 68 }, { 240, 396 }, { 20, 440 } })
+    {
+        SCOPED_TRACE ("outside " + outside.toString());
+        EXPECT_NEAR (about.getPixelAt (outside.x, outside.y).getRed(), dimmed (outside).getRed(), 4);
+        EXPECT_NEAR (about.getPixelAt (outside.x, outside.y).getGreen(), dimmed (outside).getGreen(), 4);
+    }
+
+    for (const auto& inside : { juce::Point<int> { 124, 230 }, { 356, 230 }, { 240, 75 }, { 240, 389 } })
+    {
+        SCOPED_TRACE ("inside " + inside.toString());
+        EXPECT_GT (about.getPixelAt (inside.x, inside.y).getRed(), 0xc0);
+    }
+
+    // Three logo clicks show nothing; the fourth brings the balloon over the name.
+    const juce::Rectangle<int> balloonArea (135, 148, 210, 40);
+
+    for (int i = 0; i < 3; ++i)
+        pointer.click (aboutLogo);
+
+    test::pumpMessages (400);
+    EXPECT_LE (countDifferentPixels (about, capture(), balloonArea), 10);
+
+    pointer.click (aboutLogo);
+    test::pumpMessages (500);
+    const auto balloon = capture();
+    EXPECT_TRUE (test::writeArtefactPng (balloon, "hosted-about-window-balloon.png").existsAsFile());
+    EXPECT_GT (countDifferentPixels (about, balloon, balloonArea), 200);
+
+    // A click on the balloon takes it away and leaves the box.
+    pointer.click (balloonArea.getCentre());
+    test::pumpMessages (500);
+    EXPECT_LE (countDifferentPixels (about, capture(), balloonArea), 10);
+
+    // A click over the Bypass switch closes the box and does not reach the switch.
+    auto* bypass = session.plugin->findParameter ("Bypass");
+    ASSERT_NE (bypass, nullptr);
+    ASSERT_GE (bypass->getValue(), 0.5f);
+    pointer.click (bypassSwitch);
+    test::pumpMessages (400);
+
+    EXPECT_GE (bypass->getValue(), 0.5f);
+    EXPECT_LE (countDifferentPixels (plain, capture(), { 0, 50, 480, 400 }), 50) << "the window undimmed again";
+
+    // With the box gone the same click reaches the switch.
+    pointer.click (bypassSwitch);
+    EXPECT_TRUE (test::pumpMessagesUntil ([&]
+                                          { return bypass->getValue() < 0.5f; },
+                                          generousMilliseconds));
 }
