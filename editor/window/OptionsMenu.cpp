@@ -54,6 +54,29 @@ const WindowSizeChoice windowSizeChoices[] = {
 
 constexpr auto productWebPage = "https://www.veltrasond.com/zerfal-spheres";
 
+/** "Off", then two choices that exclude each other, over two option flags. */
+void addExclusiveChoices (juce::PopupMenu& menu,
+                          std::atomic<bool>& first,
+                          const char* firstLabel,
+                          std::atomic<bool>& second,
+                          const char* secondLabel,
+                          const std::function<void()>& save)
+{
+    const auto choose = [&first, &second, save] (bool firstOn, bool secondOn)
+    {
+        return [&first, &second, save, firstOn, secondOn]
+        {
+            first = firstOn;
+            second = secondOn;
+            save();
+        };
+    };
+
+    menu.addItem ("Off", true, ! first && ! second, choose (false, false));
+    menu.addItem (firstLabel, true, first, choose (true, false));
+    menu.addItem (secondLabel, true, second, choose (false, true));
+}
+
 int asSettingsFlag (bool on)
 {
     return on ? 1 : 0;
@@ -65,27 +88,13 @@ void ZerfalSpheresPluginWindow::buildOptionsMenu()
     optionsMenu.clear();
 
     auto& owner = *processor;
-    const auto save = [&owner]
+    const std::function<void()> save = [&owner]
     { owner.saveGlobalSettings(); };
 
     auto gearIcon = createRecolouredIcon (ZerfalResources::Gears_svg, ZerfalResources::Gears_svgSize, juce::Colour (wendle::colours::darkText));
 
     juce::PopupMenu clearBufferMenu;
-    clearBufferMenu.addItem ("Off", true, ! owner.clearStart && ! owner.clearReset, [&owner, save]
-                             {
-                                 owner.clearStart = false;
-                                 owner.clearReset = false;
-                                 save(); });
-    clearBufferMenu.addItem ("Host Playback", true, owner.clearStart, [&owner, save]
-                             {
-                                 owner.clearStart = true;
-                                 owner.clearReset = false;
-                                 save(); });
-    clearBufferMenu.addItem ("Host Reset", true, owner.clearReset, [&owner, save]
-                             {
-                                 owner.clearReset = true;
-                                 owner.clearStart = false;
-                                 save(); });
+    addExclusiveChoices (clearBufferMenu, owner.clearStart, "Host Playback", owner.clearReset, "Host Reset", save);
     clearBufferMenu.addSeparator();
     clearBufferMenu.addItem ("Bypass Button", true, owner.clearBypass, [&owner, save]
                              {
@@ -93,21 +102,7 @@ void ZerfalSpheresPluginWindow::buildOptionsMenu()
                                  save(); });
 
     juce::PopupMenu clipMenu;
-    clipMenu.addItem ("Off", true, ! owner.softClip && ! owner.hardClip, [&owner, save]
-                      {
-                          owner.softClip = false;
-                          owner.hardClip = false;
-                          save(); });
-    clipMenu.addItem ("Soft Clip", true, owner.softClip, [&owner, save]
-                      {
-                          owner.softClip = true;
-                          owner.hardClip = false;
-                          save(); });
-    clipMenu.addItem ("Hard Clip", true, owner.hardClip, [&owner, save]
-                      {
-                          owner.softClip = false;
-                          owner.hardClip = true;
-                          save(); });
+    addExclusiveChoices (clipMenu, owner.softClip, "Soft Clip", owner.hardClip, "Hard Clip", save);
 
     juce::PopupMenu globalSettingsMenu;
     globalSettingsMenu.addSubMenu ("Clear Buffer", clearBufferMenu);
