@@ -37,7 +37,6 @@ juce::uint8 adjustChannel (juce::uint8 value, float factor, float offset)
 SharedData::SharedData()
     : juce::Thread (juce::String (PluginIdentity::productName) + "GraphicUpdate")
 {
-    loadImages();
 }
 
 SharedData::~SharedData()
@@ -60,9 +59,31 @@ std::shared_ptr<SharedData> SharedData::getInstance()
     return created;
 }
 
+juce::Image SharedData::ImageSlots::operator[] (size_t slot)
+{
+    const juce::ScopedLock scopedLock (lock);
+
+    if (! built)
+    {
+        slots = buildImages (brightness, contrast);
+        built = true;
+    }
+
+    return slots[slot];
+}
+
+bool SharedData::ImageSlots::isBuilt() const
+{
+    const juce::ScopedLock scopedLock (lock);
+    return built;
+}
+
 void SharedData::loadImages()
 {
-    images = decodeImages();
+    auto decoded = decodeImages();
+    const juce::ScopedLock scopedLock (images.lock);
+    images.slots = std::move (decoded);
+    images.built = true;
 }
 
 SharedData::Images SharedData::decodeImages()
@@ -95,30 +116,26 @@ void SharedData::setBrightnessContrast (float brightness, float contrast)
         serial = ++lastRequestSerial;
     }
 
-    auto built = buildImages (brightness, contrast);
+    const juce::ScopedLock scopedLock (images.lock);
 
-    if (! juce::MessageManager::existsAndIsCurrentThread())
+    if (serial > images.serial)
     {
-        auto publish = [store = weak_from_this(), built, serial]
-        {
-            if (auto live = store.lock())
-                live->publishImages (built, serial);
-        };
-
-        // Without a message manager there is no message thread to race with.
-        if (juce::MessageManager::callAsync (std::move (publish)))
-            return;
+        images.brightness = brightness;
+        images.contrast = contrast;
+        images.serial = serial;
+        images.built = false;
     }
-
-    publishImages (std::move (built), serial);
 }
 
 void SharedData::publishImages (Images built, juce::uint64 serial)
 {
-    if (serial > publishedSerial)
+    const juce::ScopedLock scopedLock (images.lock);
+
+    if (serial > images.serial)
     {
-        images = std::move (built);
-        publishedSerial = serial;
+        images.slots = std::move (built);
+        images.built = true;
+        images.serial = serial;
     }
 }
 

@@ -7,14 +7,17 @@
 #include <memory>
 #include <vector>
 
-/** The process-wide store of the editor's bitmaps, decoded once from the
-    embedded PNGs and shared by every plug-in instance of the process, and the
-    thread that rebuilds the background with a brightness and contrast setting.
+/** The process-wide store of the editor's bitmaps, decoded from the embedded
+    PNGs when an editor first needs them and shared by every plug-in instance
+    of the process, and the thread that rebuilds the background with a
+    brightness and contrast setting.
 
     Threading rules:
-    - `images` are read and written on the message thread only, or by the
-      store's thread while it holds the message-manager lock. Components copy
-      the handles they draw, so a replaced slot never invalidates a drawn image.
+    - `images` are read on the message thread, or by the store's thread while
+      it holds the message-manager lock; the slots themselves sit behind a lock
+      of their own, so a processor built on another thread can ask for an
+      adjustment. Components copy the handles they draw, so a replaced slot
+      never invalidates a drawn image.
     - A rebuild request made while a job runs never touches that job: it is
       queued and runs when the job is done. Queued requests merge: the latest
       brightness and contrast win, and every queued completion is called once
@@ -42,8 +45,8 @@ public:
 
     static constexpr int numSlots = 8;
 
-    /** The live store of this process, or a freshly decoded one when the last
-        holder has let go of the previous one. Any thread. */
+    /** The live store of this process, or a fresh one when the last holder
+        has let go of the previous one. Decodes nothing. Any thread. */
     static std::shared_ptr<SharedData> getInstance();
 
     /** Stops the thread (a job waiting for the message thread gives up), then
@@ -53,11 +56,10 @@ public:
     /** Decodes the embedded PNGs into their slots, replacing what they held. */
     void loadImages();
 
-    /** Rebuilds the images at once on the calling thread, the background
-        adjusted unless both values are 0. Used at processor construction.
-        A host may construct off the message thread: the new images are then
-        handed to the message thread asynchronously rather than under its lock,
-        since that thread may be waiting for the constructing one. */
+    /** Makes the background adjusted by these values, unless both are 0, what
+        the slots hold from now on. Used at processor construction, which may
+        run off the message thread: the images are rebuilt when next read, so
+        a processor that never opens an editor pays nothing for them. */
     void setBrightnessContrast (float brightness, float contrast);
 
     /** Rebuilds the images on the store's thread. When the job is done the
@@ -75,11 +77,36 @@ public:
         the contrast factor; alpha is kept. A null source gives a null image. */
     static juce::Image adjustBrightnessContrast (const juce::Image& source, float brightness, float contrast);
 
-    std::array<juce::Image, numSlots> images;
-
 private:
     using Images = std::array<juce::Image, numSlots>;
 
+public:
+    /** The image slots, read as images[slot]. The first read after the store
+        is made, or after an adjustment was asked for inline, builds them. */
+    class ImageSlots
+    {
+    public:
+        juce::Image operator[] (size_t slot);
+
+        /** False until a read has built the slots: a processor that never
+            opens an editor leaves them unbuilt. */
+        bool isBuilt() const;
+
+    private:
+        friend class SharedData;
+
+        mutable juce::CriticalSection lock;
+        Images slots;
+        bool built = false;
+
+        // What the next build applies, and the request it stands for.
+        float brightness = 0.0f, contrast = 0.0f;
+        juce::uint64 serial = 0;
+    };
+
+    ImageSlots images;
+
+private:
     struct Completion
     {
         juce::Component::SafePointer<juce::Component> recipient;
@@ -101,17 +128,13 @@ private:
     static Images decodeImages();
     static Images buildImages (float brightness, float contrast);
 
-    // Only on the message thread, or with the message-manager lock held; a
-    // request older than the published images is dropped.
+    // A request older than the published images is dropped.
     void publishImages (Images built, juce::uint64 serial);
 
     juce::CriticalSection requestLock;
     Request pendingRequest;
     bool hasPendingRequest = false;
     juce::uint64 lastRequestSerial = 0;
-
-    // Message thread, or the store's thread under the message-manager lock.
-    juce::uint64 publishedSerial = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SharedData)
 };

@@ -54,6 +54,27 @@ TEST (ImageSettingsAtConstruction, StoredValuesRebuildTheBackgroundInline)
     }
 }
 
+// A host's scan makes a processor only to read its description: it decodes
+// no image, and the stored adjustment still shows once an editor reads them.
+TEST (ImageSettingsAtConstruction, NothingIsDecodedUntilTheImagesAreRead)
+{
+    storeImageSettings (0.3, -0.2);
+
+    ZerfalSpheresProcessor processor;
+    ASSERT_EQ (processor.sharedData.use_count(), 1);
+    EXPECT_FALSE (processor.sharedData->images.isBuilt());
+
+    const auto adjusted = processor.sharedData->images[background];
+    EXPECT_TRUE (processor.sharedData->images.isBuilt());
+
+    processor.sharedData->loadImages();
+    const auto expected = SharedData::adjustBrightnessContrast (processor.sharedData->images[background], 0.3f, -0.2f);
+
+    for (int y = 0; y < adjusted.getHeight(); y += 113)
+        for (int x = 0; x < adjusted.getWidth(); x += 71)
+            ASSERT_EQ (adjusted.getPixelAt (x, y), expected.getPixelAt (x, y)) << x << ", " << y;
+}
+
 TEST (ImageSettingsAtConstruction, NeutralValuesLeaveTheStoreAlone)
 {
     storeImageSettings (0.0, 0.0);
