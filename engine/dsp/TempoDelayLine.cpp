@@ -170,6 +170,29 @@ void TempoDelayLine::processSteady (float* __restrict left, float* __restrict ri
     auto last0 = lastOutput[0];
     auto last1 = lastOutput[1];
 
+    if constexpr (! checkWritten)
+    {
+        // A delay of at least a block reads only samples from before the block,
+        // so the reads can all go first and the writes after, each a straight
+        // run over the ring when neither wraps.
+        const auto firstWrite = (position - 1) & ringMask;
+        const auto firstNewer = (position - 1 + whole) & ringMask;
+        const auto length = (uint32_t) numSamples;
+
+        if (numSamples > 0 && whole >= length && (int32_t) whole >= 0 && whole + length < (uint32_t) ringSize && firstWrite >= length - 1
+            && firstNewer >= length - 1 && firstNewer < ringMask)
+        {
+            runSteadyBlock (ring0 + firstWrite, ring0 + firstNewer, left, numSamples, feedback, frac, newerWeight, last0);
+            runSteadyBlock (ring1 + firstWrite, ring1 + firstNewer, right, numSamples, feedback, frac, newerWeight, last1);
+
+            writePosition = position - length;
+            writtenSinceClear = std::min (written + length, (uint32_t) ringSize);
+            lastOutput[0] = last0;
+            lastOutput[1] = last1;
+            return;
+        }
+    }
+
     for (int k = 0; k < numSamples; ++k)
     {
         --position;
@@ -206,4 +229,44 @@ void TempoDelayLine::processSteady (float* __restrict left, float* __restrict ri
     writtenSinceClear = checkWritten ? written : std::min (written + (uint32_t) numSamples, (uint32_t) ringSize);
     lastOutput[0] = last0;
     lastOutput[1] = last1;
+}
+
+// One channel of a steady block whose reads all lie before its writes. The
+// ring runs downwards: frame k writes write[-k] and reads newer[-k] and the
+// sample one older above it. Every sample is the number the frame-by-frame
+// loop gives.
+void TempoDelayLine::runSteadyBlock (float* __restrict write,
+                                     const float* __restrict newer,
+                                     float* __restrict io,
+                                     int numSamples,
+                                     float feedback,
+                                     float frac,
+                                     float newerWeight,
+                                     float& last) noexcept
+{
+    constexpr int chunk = 64;
+    alignas (16) float output[chunk];
+
+    for (int start = 0; start < numSamples; start += chunk)
+    {
+        const auto length = std::min (chunk, numSamples - start);
+        const float* const chunkNewer = newer - start;
+        float* const chunkWrite = write - start;
+        float* const chunkIo = io + start;
+
+        for (int k = 0; k < length; ++k)
+            output[k] = frac * chunkNewer[1 - k] + newerWeight * chunkNewer[-k];
+
+        chunkWrite[0] = feedback * last + chunkIo[0];
+
+        for (int k = 1; k < length; ++k)
+            chunkWrite[-k] = feedback * output[k - 1] + chunkIo[k];
+
+        if (clampWritten)
+            for (int k = 0; k < length; ++k)
+                chunkWrite[-k] = juce::jlimit (-1.0f, 1.0f, chunkWrite[-k]);
+
+        last = output[length - 1];
+        std::copy (output, output + length, chunkIo);
+    }
 }

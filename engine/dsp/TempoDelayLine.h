@@ -71,6 +71,8 @@ private:
     template <bool checkWritten>
     void processSteady (float* left, float* right, int numSamples) noexcept;
 
+    void runSteadyBlock (float* write, const float* newer, float* io, int numSamples, float feedback, float frac, float newerWeight, float& last) noexcept;
+
     // True when a read up to the given delay finds only samples written since the last clear.
     bool readsOnlyWritten (float furthestDelay) const noexcept
     {

@@ -323,6 +323,7 @@ TEST (TempoDelayLine, BlockProcessMatchesSampleBySample)
         float newDelay;
         float feedback;
         bool clamp;
+        uint32_t startPosition = 0xFFFFF;
     };
 
     // A new delay target glides for 441 samples (never prepared), so the
@@ -332,18 +333,22 @@ TEST (TempoDelayLine, BlockProcessMatchesSampleBySample)
                            Case { "below one sample", 0.5f, 0.5f, 0.7f, false },
                            Case { "no delay", 0.0f, 0.0f, 0.3f, false },
                            Case { "one and a half", 1.5f, 1.5f, 0.975f, true },
-                           Case { "past the ring", 3.0e6f, 3.0e6f, 0.5f, false } })
+                           Case { "past the ring", 3.0e6f, 3.0e6f, 0.5f, false },
+                           Case { "writes wrap round the ring", 100.25f, 100.25f, 0.8f, false, 200 },
+                           Case { "reads wrap round the ring", 150.5f, 150.5f, 0.8f, true, 0xFFFFF - 100 },
+                           Case { "a block longer than the delay", 20.75f, 20.75f, 0.6f, false } })
     {
         auto block = steadyLine (c.delay, c.feedback);
         auto single = steadyLine (c.delay, c.feedback);
         block->clampWritten = single->clampWritten = c.clamp;
+        block->writePosition = single->writePosition = c.startPosition;
         block->delaySmoother.setTarget (c.newDelay);
         single->delaySmoother.setTarget (c.newDelay);
 
         std::mt19937 random (3);
         std::uniform_real_distribution<float> noise (-2.0f, 2.0f);
 
-        for (const int length : { 7, 128, 333, 64, 1 })
+        for (const int length : { 7, 128, 64, 64, 64, 333, 64, 1 })
         {
             std::vector<float> left ((size_t) length), right ((size_t) length);
 
