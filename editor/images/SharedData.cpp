@@ -59,7 +59,7 @@ std::shared_ptr<SharedData> SharedData::getInstance()
     return created;
 }
 
-juce::Image SharedData::ImageSlots::operator[] (size_t slot)
+juce::Image SharedData::ImageSlots::operator[] (size_t slot) const
 {
     const juce::ScopedLock scopedLock (lock);
 

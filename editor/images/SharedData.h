@@ -86,7 +86,7 @@ public:
     class ImageSlots
     {
     public:
-        juce::Image operator[] (size_t slot);
+        juce::Image operator[] (size_t slot) const;
 
         /** False until a read has built the slots: a processor that never
             opens an editor leaves them unbuilt. */
@@ -95,9 +95,10 @@ public:
     private:
         friend class SharedData;
 
+        // Built on the first read, so a read of a const store builds them too.
         mutable juce::CriticalSection lock;
-        Images slots;
-        bool built = false;
+        mutable Images slots;
+        mutable bool built = false;
 
         // What the next build applies, and the request it stands for.
         float brightness = 0.0f, contrast = 0.0f;
