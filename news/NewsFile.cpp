@@ -52,9 +52,8 @@ namespace NewsFile
 
     std::optional<Announcement> readAnnouncement (const juce::File& newsFile, const juce::String& runningVersion)
     {
-        // Downloaded text: read without following a DOCTYPE to other files and
-        // without letting deep nesting exhaust the stack.
-        const auto root = parseUntrustedXml (newsFile.loadFileAsString());
+        // Downloaded text.
+        const auto root = parseUntrustedXmlFile (newsFile);
 
         if (root == nullptr || ! root->getTagName().equalsIgnoreCase (rootTag))
             return {};

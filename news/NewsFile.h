@@ -43,6 +43,8 @@ namespace NewsFile
 
     constexpr auto downloadFailedMessage = "Could not connect to the Veltrasond news server. Check your network.";
 
+    constexpr auto unreadableReplyMessage = "The Veltrasond news server sent a reply that is not UTF-8 text.";
+
     constexpr auto newVersionTitlePrefix = "New Version Available: v.";
     constexpr auto newVersionText = "Log in to your account to download the new version.";
     constexpr auto accountPageLink = "https://www.veltrasond.com/account/?source=pni";

@@ -1,5 +1,6 @@
 #include "news/PluginNotifications.h"
 
+#include "engine/settings/UntrustedXml.h"
 #include "plugin/PluginIdentity.h"
 
 namespace wendle
@@ -89,7 +90,8 @@ void PluginNotifications::run()
         return;
     }
 
-    const auto reply = request.readEntireStreamAsString();
+    juce::MemoryBlock replyBytes;
+    request.readIntoMemoryBlock (replyBytes);
 
     if (threadShouldExit())
         return;
@@ -102,14 +104,23 @@ void PluginNotifications::run()
         return;
     }
 
-    // An error page, not news.
-    if (reply.containsIgnoreCase ("error"))
+    // Not text that JUCE's strings can hold safely, so no news file either.
+    const auto reply = textFromUntrustedBytes (replyBytes.getData(), replyBytes.getSize());
+
+    if (! reply.has_value())
     {
-        setLastError (reply);
+        setLastError (NewsFile::unreadableReplyMessage);
         return;
     }
 
-    writeCacheFile (reply);
+    // An error page, not news.
+    if (reply->containsIgnoreCase ("error"))
+    {
+        setLastError (*reply);
+        return;
+    }
+
+    writeCacheFile (*reply);
     parseNewsFile();
 }
 

@@ -13,7 +13,7 @@ fi
 
 packages=(
     cmake g++ make pkg-config ccache
-    juce-modules-source
+    juce-modules-source libexpat1-dev
     libcurl4-gnutls-dev libfreetype-dev libfontconfig1-dev libx11-dev libxext-dev
     libxrandr-dev libxinerama-dev libxcursor-dev libxtst-dev libgl1-mesa-dev libgl1-mesa-dri
     fonts-open-sans

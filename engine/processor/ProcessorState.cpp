@@ -3,6 +3,7 @@
 
 #include "engine/processor/ProcessorState.h"
 
+#include "engine/parameters/NumberText.h"
 #include "engine/parameters/WendleParameterBool.h"
 #include "engine/parameters/WendleParameterChoice.h"
 #include "engine/parameters/WendleParameterFloat.h"
@@ -67,37 +68,6 @@ bool isMarkedFile (const juce::File& file, const char* marker)
 
     return renderAsMarkerText (bytes, numRead).contains (marker);
 }
-
-/** A document cut off inside the start tag still parses in JUCE, which would
-    apply half a preset; a complete document ends in '>'. */
-std::unique_ptr<juce::XmlElement> parseSettingsText (const juce::String& text)
-{
-    if (! text.trimEnd().endsWithChar ('>'))
-        return {};
-
-    return parseUntrustedXml (text);
-}
-
-/** JUCE's binary form of an XML element (AudioProcessor::copyXmlToBinary):
-    a magic number, the text length and the UTF-8 text. Read here rather than
-    by getXmlFromBinary, so that host state gets the same checks as files. */
-std::unique_ptr<juce::XmlElement> parseSettingsBinary (const void* data, int sizeInBytes)
-{
-    constexpr juce::uint32 binaryXmlMagic = 0x21324356;
-    constexpr int headerSize = 8;
-
-    if (data == nullptr || sizeInBytes <= headerSize || juce::ByteOrder::littleEndianInt (data) != binaryXmlMagic)
-        return {};
-
-    const auto textLength = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
-
-    // A blob shorter than its own length field was cut off.
-    if (textLength <= 0 || textLength > sizeInBytes - headerSize)
-        return {};
-
-    const auto* text = static_cast<const char*> (data) + headerSize;
-    return parseSettingsText (juce::String::fromUTF8 (text, textLength));
-}
 } // namespace
 
 ProcessorState::ProcessorState (WendleProcessor& owner)
@@ -135,7 +105,7 @@ void ProcessorState::applySettingsXml (const juce::XmlElement* xml, bool presetM
                 continue;
 
             const auto defaultValue = parameter->getDefaultValue();
-            auto newValue = (float) xml->getDoubleAttribute (attributeName, (double) defaultValue);
+            auto newValue = (float) wendle::readDoubleAttribute (*xml, attributeName, (double) defaultValue);
 
             if (! std::isfinite (newValue))
                 newValue = defaultValue;
@@ -163,7 +133,7 @@ void ProcessorState::getStateInformation (juce::MemoryBlock& destination)
 
 void ProcessorState::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto element = parseSettingsBinary (data, sizeInBytes);
+    const auto element = parseUntrustedBinaryXml (data, sizeInBytes);
 
     if (element == nullptr)
         return;
@@ -192,7 +162,7 @@ void ProcessorState::loadPresetFile (const juce::String& path)
     if (! isMarkedFile (file, loadMarker))
         return;
 
-    const auto element = parseSettingsText (file.loadFileAsString());
+    const auto element = parseUntrustedXmlFile (file);
     applySettingsXml (element.get(), true);
 }
 
@@ -253,6 +223,6 @@ void ProcessorState::copySettingsToClipboard()
 
 void ProcessorState::pasteSettingsFromClipboard()
 {
-    const auto element = parseSettingsText (juce::SystemClipboard::getTextFromClipboard());
+    const auto element = parseUntrustedXml (juce::SystemClipboard::getTextFromClipboard());
     applySettingsXml (element.get(), false);
 }

@@ -1,5 +1,6 @@
 #include "engine/settings/SettingsStore.h"
 
+#include "engine/parameters/NumberText.h"
 #include "engine/settings/PlatformFolders.h"
 #include "engine/settings/UntrustedXml.h"
 #include "plugin/PluginIdentity.h"
@@ -31,7 +32,7 @@ std::unique_ptr<juce::XmlElement> loadDocument (const juce::String& path, const 
     if (path.isEmpty() || ! file.existsAsFile())
         file.create();
 
-    auto document = parseUntrustedXml (file.loadFileAsString());
+    auto document = parseUntrustedXmlFile (file);
 
     if (document == nullptr)
         document = std::make_unique<juce::XmlElement> (defaultTag);
@@ -107,7 +108,7 @@ bool SettingsStore::getProductBool (const juce::String& key, bool defaultValue)
 
 double SettingsStore::getProductDouble (const juce::String& key, double defaultValue)
 {
-    return product().getDoubleAttribute (key, defaultValue);
+    return wendle::readDoubleAttribute (product(), key, defaultValue);
 }
 
 void SettingsStore::setProductInt (const juce::String& key, int value)

@@ -249,6 +249,19 @@ TEST_F (NewsServiceTest, EachReplyIsCachedAndParsedOrRefused)
         { "CR LF line ends", crLfDocument, crLfDocument, "1.2", "zs-crlf", 0 },
         { "mixed line ends and a lone CR", "a\r\nb\nc\rd\n\n", "a\r\nb\r\nc\rd\r\n\r\n", nullptr, nullptr, 0 },
         { "UTF-8 text", newsDocument ("1.2.0", utf8Id), withCrLf (newsDocument ("1.2.0", utf8Id)), "1.2.0", utf8Id.c_str(), 0 },
+        { "a document type with a self-referencing entity",
+          "<!DOCTYPE x [<!ENTITY a \"&&a;\">]><VELTRASOND_NEWS_V1 version=\"&a;\" aid=\"zs-notify\"/>",
+          "<!DOCTYPE x [<!ENTITY a \"&&a;\">]><VELTRASOND_NEWS_V1 version=\"&a;\" aid=\"zs-notify\"/>",
+          nullptr,
+          nullptr,
+          0 },
+        { "a processing instruction, then text inside the root",
+          "<VELTRASOND_NEWS_V1 version=\"1.2\" aid=\"zs-pi\"><?x?>b</VELTRASOND_NEWS_V1>",
+          "<VELTRASOND_NEWS_V1 version=\"1.2\" aid=\"zs-pi\"><?x?>b</VELTRASOND_NEWS_V1>",
+          "1.2",
+          "zs-pi",
+          0 },
+        { "a cache ending in a cut-off character reference", "<VELTRASOND_NEWS_V1 version=\"1.2\">&#x", "<VELTRASOND_NEWS_V1 version=\"1.2\">&#x", nullptr, nullptr, 0 },
     };
 
     for (const auto& row : replyCases)
@@ -285,6 +298,22 @@ TEST_F (NewsServiceTest, EachReplyIsCachedAndParsedOrRefused)
         EXPECT_EQ (cache.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 1);
         EXPECT_EQ (cache.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
     }
+}
+
+TEST_F (NewsServiceTest, AReplyThatIsNotUtf8KeepsTheFreshCacheAndItsEntry)
+{
+    const auto cached = newsDocument ("1.2.0", "zs-cached");
+    writeCache (cached, 2.0);
+    server.setReply (newsDocument ("1.3.0", "zs-\xff\xfe-notify"));
+
+    PluginNotifications service;
+    service.checkForNews();
+    finishDownload (service);
+
+    expectVersionEntry (service, "1.2.0", "zs-cached");
+    EXPECT_EQ (readBytes (getCacheFile()), cached);
+    EXPECT_EQ (service.getLastError(), wendle::NewsFile::unreadableReplyMessage);
+    EXPECT_EQ (service.getNewCount(), 0);
 }
 
 TEST_F (NewsServiceTest, AnErrorPageKeepsTheFreshCacheAndItsEntry)

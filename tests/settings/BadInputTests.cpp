@@ -154,13 +154,16 @@ std::vector<Mutation> getTextMutations()
           true },
         { "every value invalid UTF-8", [] (const Bytes& text)
           { return withEveryValue (text, "\xff\xfe\x80\xc3"); },
+          false },
+        { "every value an exponent of ten digits", [] (const Bytes& text)
+          { return withEveryValue (text, "1e9999999999"); },
           true },
         { "every value a 100000-digit number", [] (const Bytes& text)
           { return withEveryValue (text, "9" + Bytes (100000, '9')); },
           true },
         { "duplicated attributes", [] (const Bytes& text)
           { return replaceAll (text, " Mix=\"", " Mix=\"0.3\" Mix=\""); },
-          true },
+          false },
         { "a 32 MB attribute",
           [] (const Bytes& text)
           {
@@ -169,6 +172,30 @@ std::vector<Mutation> getTextMutations()
               return copy;
           },
           true },
+        { "a processing instruction, then text inside the element",
+          [] (const Bytes& text)
+          {
+              auto copy = text;
+              copy.replace (findEndOfStartTag (text), 2, "><?x?>b" + closingTag (text));
+              return copy;
+          },
+          true },
+        { "ending in a cut-off character reference",
+          [] (const Bytes& text)
+          {
+              auto copy = text;
+              copy.replace (findEndOfStartTag (text), 2, ">&#x");
+              return copy;
+          },
+          false },
+        { "a self-referencing entity",
+          [] (const Bytes& text)
+          {
+              auto copy = replaceAll (text, "Mix=\"1.0\"", "Mix=\"&a;\"");
+              copy.insert (declaration.size(), "<!DOCTYPE x [<!ENTITY a \"&&a;\">]>\r\n");
+              return copy;
+          },
+          false },
         { "three nested children",
           [] (const Bytes& text)
           {
@@ -205,7 +232,7 @@ std::vector<Mutation> getTextMutations()
               copy.insert (declaration.size(), "<!DOCTYPE e SYSTEM \"/dev/zero\">\r\n");
               return copy;
           },
-          true },
+          false },
     };
 }
 

@@ -406,7 +406,9 @@ TEST_F (PresetFileTest, MarkerIsSoughtInTheHexTextOfTheBytes)
     } cases[] = {
         { "the declaration", declaration + element, true },
         { "a byte order mark, then the declaration", "\xef\xbb\xbf" + declaration + element, true },
-        { "control bytes rendering as the marker", "<!-- \x03\x0c?xml ve -->\r\n" + element, true },
+        { "the declaration's bytes anywhere in the first bytes", "<!-- <?xml ve -->\r\n" + element, true },
+        // The marker passes, but control bytes are no XML.
+        { "control bytes rendering as the marker", "<!-- \x03\x0c?xml ve -->\r\n" + element, false },
         { "control bytes rendering otherwise", "<!-- \x03\x0d?xml ve -->\r\n" + element, false },
         { "the declaration in upper case", "<?XML VERSION=\"1.0\"?>\r\n" + element, false },
     };
