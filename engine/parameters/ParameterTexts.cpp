@@ -1,5 +1,7 @@
 #include "engine/parameters/ParameterTexts.h"
 
+#include "engine/parameters/NumberText.h"
+
 #include <cmath>
 #include <iomanip>
 #include <locale>
@@ -148,12 +150,12 @@ namespace UnitParse
 {
     float percent (const juce::String& text)
     {
-        return text.getFloatValue() / 100.0f;
+        return (float) readNumber (text) / 100.0f;
     }
 
     float bipolarPercent (const juce::String& text)
     {
-        const auto number = text.getFloatValue();
+        const auto number = (float) readNumber (text);
 
         if (number > 0.0f)
             return 0.5f + (number / 100.0f) * 0.5f;
@@ -166,30 +168,30 @@ namespace UnitParse
 
     float decibels (const juce::String& text)
     {
-        const auto number = text.getFloatValue();
+        const auto number = (float) readNumber (text);
         return number > -100.0f ? powf (10.0f, number * 0.05f) : 0.0f;
     }
 
     float frequency (const juce::String& text)
     {
-        const auto number = text.getFloatValue();
+        const auto number = (float) readNumber (text);
         return text.containsAnyOf ("kK") ? number * 1000.0f : number;
     }
 
     float plainNumber (const juce::String& text)
     {
-        return text.getFloatValue();
+        return (float) readNumber (text);
     }
 
     float pan (const juce::String& text)
     {
-        const auto number = text.getFloatValue();
+        const auto number = (float) readNumber (text);
         return text.containsAnyOf ("lL") ? -number : number;
     }
 
     float bipolarValue (const juce::String& text)
     {
-        const auto number = text.getFloatValue();
+        const auto number = (float) readNumber (text);
 
         if (number > 0.0f)
             return number + 0.0001f;

@@ -93,7 +93,8 @@ bool WendleParameterBool::isBoolean() const
 
 juce::String WendleParameterBool::getText (float normalisedValue, int maximumLength) const
 {
-    return stringFromBool (normalisedValue >= 0.5f, maximumLength);
+    // A host may ask for any float: read it as setValue would store it.
+    return stringFromBool (finiteOrZero (normalisedValue) >= 0.5f, maximumLength);
 }
 
 float WendleParameterBool::getValueForText (const juce::String& text) const

@@ -84,7 +84,8 @@ bool WendleParameterChoice::isDiscrete() const
 
 juce::String WendleParameterChoice::getText (float normalisedValue, int maximumLength) const
 {
-    return stringFromIndex ((int) convertFrom0to1 (normalisedValue), maximumLength);
+    // A host may ask for any float: read it as setValue would store it.
+    return stringFromIndex ((int) convertFrom0to1 (finiteOrZero (normalisedValue)), maximumLength);
 }
 
 float WendleParameterChoice::getValueForText (const juce::String& text) const

@@ -1,5 +1,6 @@
 #include "engine/parameters/WendleParameterFloat.h"
 
+#include "engine/parameters/NumberText.h"
 #include "engine/parameters/ParameterTexts.h"
 
 namespace wendle
@@ -52,7 +53,7 @@ WendleParameterFloat::WendleParameterFloat (const juce::ParameterID& parameterID
 
     if (! valueFromString)
         valueFromString = [] (const juce::String& text)
-        { return text.getFloatValue(); };
+        { return (float) readNumber (text); };
 
     setValue (defaultNormalised);
     syncSmoother();
@@ -88,18 +89,27 @@ int WendleParameterFloat::getNumSteps() const
 
 juce::String WendleParameterFloat::getText (float normalisedValue, int maximumLength) const
 {
-    const auto realValue = convertFrom0to1 (normalisedValue);
+    // A host may ask for any float: read it as setValue would store it.
+    const auto normalised = juce::jlimit (0.0f, 1.0f, finiteOrZero (normalisedValue));
+    const auto realValue = convertFrom0to1 (normalised);
 
     // Only a number outside the units leaves the text function empty: show the plain number.
     if (! stringFromValue)
         return fixedText (realValue, decimalPlacesForInterval (range.interval));
 
-    return stringFromValue (realValue, normalisedValue, maximumLength);
+    return stringFromValue (realValue, normalised, maximumLength);
 }
 
 float WendleParameterFloat::getValueForText (const juce::String& text) const
 {
-    return convertTo0to1 (valueFromString ? valueFromString (text) : text.getFloatValue());
+    const auto realValue = valueFromString ? valueFromString (text) : (float) readNumber (text);
+
+    // A text that reads as not a number ("nan") gives the default, as such a
+    // value in a preset or host state does; infinities are clamped into the range.
+    if (std::isnan (realValue))
+        return getDefaultValue();
+
+    return juce::jlimit (0.0f, 1.0f, convertTo0to1 (realValue));
 }
 
 bool WendleParameterFloat::isMetaParameter() const

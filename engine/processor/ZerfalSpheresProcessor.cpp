@@ -1,6 +1,7 @@
 #include "engine/processor/ZerfalSpheresProcessor.h"
 
 #include "engine/dsp/DelayDivision.h"
+#include "engine/parameters/NumberText.h"
 
 namespace
 {
@@ -110,7 +111,7 @@ float ZerfalSpheresProcessor::delayTimeFromText (const juce::String& text) const
     }
 
     // Always read as milliseconds, whatever unit follows the number.
-    return (text.getFloatValue() - 1.0f) * 0.001001001f;
+    return ((float) wendle::readNumber (text) - 1.0f) * 0.001001001f;
 }
 
 void ZerfalSpheresProcessor::onParameterChanged (const juce::String&, float)
