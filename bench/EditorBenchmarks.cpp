@@ -1,6 +1,8 @@
 // The editor's costs on the message thread: opening it (construction and the
-// first paint of the whole window) at scale 1 and 2, and one tick of the
-// window's refresh timer when nothing has changed. The benchmark executable's
+// first paint of the whole window) at scale 1 and 2, one tick of the window's
+// refresh timer when nothing has changed, and one tick with ten spheres
+// following audio that runs on its own thread, with and without repainting
+// the sphere strip the tick dirtied. The benchmark executable's
 // main starts JUCE and keeps settings and news away from the user's folders
 // and the network.
 
@@ -10,6 +12,9 @@
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <thread>
 
 namespace
 {
@@ -44,7 +49,89 @@ void refreshWhenNothingChanged (benchmark::State& state)
     for (auto _ : state)
         window.timerCallback (ZerfalSpheresPluginWindow::refreshTimer);
 }
+// Noise through the processor in real time on a thread of its own, as a
+// host's audio callback would run it.
+class AudioThread
+{
+public:
+    explicit AudioThread (ZerfalSpheresProcessor& processorToRun)
+        : processor (processorToRun),
+          thread ([this]
+                  { run(); })
+    {
+    }
+
+    ~AudioThread()
+    {
+        running = false;
+        thread.join();
+    }
+
+private:
+    void run()
+    {
+        constexpr int blockSize = 512;
+        juce::AudioBuffer<float> block (2, blockSize);
+        juce::MidiBuffer midi;
+        juce::Random random (1);
+        const auto blockDuration = std::chrono::microseconds ((int) (1.0e6 * blockSize / 48000.0));
+
+        while (running)
+        {
+            const auto start = std::chrono::steady_clock::now();
+
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < blockSize; ++i)
+                    block.setSample (channel, i, 0.3f * (2.0f * random.nextFloat() - 1.0f));
+
+            processor.processBlock (block, midi);
+            std::this_thread::sleep_until (start + blockDuration);
+        }
+    }
+
+    ZerfalSpheresProcessor& processor;
+    std::atomic<bool> running { true };
+    std::thread thread;
+};
+
+void refreshWithTenSpheresAndAudio (benchmark::State& state)
+{
+    const auto repaintStrip = state.range (0) != 0;
+    ZerfalSpheresProcessor processor;
+    processor.prepareToPlay (48000.0, 512);
+    processor.spheres->setValueNotifyingHost (1.0f);
+
+    ZerfalSpheresEditor editor (processor);
+    auto& window = *editor.getWindow();
+    window.stopTimer (ZerfalSpheresPluginWindow::refreshTimer);
+    window.stopTimer (ZerfalSpheresPluginWindow::sphereRelayoutTimer);
+    window.timerCallback (ZerfalSpheresPluginWindow::refreshTimer);
+
+    juce::Image strip (juce::Image::RGB, window.getWidth(), window.getHeight(), false, juce::SoftwareImageType());
+    const AudioThread audio (processor);
+
+    for (auto _ : state)
+    {
+        window.timerCallback (ZerfalSpheresPluginWindow::refreshTimer);
+
+        if (repaintStrip)
+        {
+            juce::Graphics g (strip);
+            g.reduceClipRegion (design::layout::sphereBackdrop);
+            window.paintEntireComponent (g, true);
+        }
+
+        // The timer's own period: the levels move between ticks as they do on screen.
+        state.PauseTiming();
+        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        state.ResumeTiming();
+    }
+
+    // Share of one core at one tick per 55 ms.
+    state.counters["percentOfCore"] = benchmark::Counter (0.055 / 100.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
 } // namespace
 
 BENCHMARK (openAndPaintEditor)->ArgName ("scale")->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 BENCHMARK (refreshWhenNothingChanged)->Unit (benchmark::kMicrosecond);
+BENCHMARK (refreshWithTenSpheresAndAudio)->ArgName ("repaintStrip")->Arg (0)->Arg (1)->Unit (benchmark::kMicrosecond)->Iterations (400);
