@@ -38,6 +38,19 @@ void applyGain (LinearSmoother& smoother, float* left, float* right, int numSamp
     juce::FloatVectorOperations::multiply (left, smoother.getCurrent(), numSamples);
     juce::FloatVectorOperations::multiply (right, smoother.getCurrent(), numSamples);
 }
+
+// x - x is 0 for every finite x and NaN for an infinity or a NaN.
+inline bool isFiniteSample (float x) noexcept
+{
+    return x - x == 0.0f;
+}
+
+// Whatever went wrong upstream, a host gets silence rather than NaN or infinity.
+void silenceNonFinite (float* samples, int numSamples) noexcept
+{
+    for (int k = 0; k < numSamples; ++k)
+        samples[k] = isFiniteSample (samples[k]) ? samples[k] : 0.0f;
+}
 } // namespace
 
 float softClipCurve (float x) noexcept
@@ -51,11 +64,21 @@ float softClipCurve (float x) noexcept
 
 void ZerfalSpheresProcessor::prepareSphereBuffers (int newBlockSize)
 {
-    monoScratch.setSize (2, newBlockSize, false, false, true);
-    dry.setSize (2, newBlockSize, false, false, true);
+    for (auto* buffer : { &monoScratch, &dry })
+        buffer->setSize (2, newBlockSize, false, false, true);
 
     for (auto& buffer : work)
         buffer.setSize (2, newBlockSize, false, false, true);
+
+    // Writing every page now keeps their first touch off the audio thread.
+    // Each buffer is written before it is read, so the zeros are never heard.
+    for (auto* buffer : { &monoScratch, &dry })
+        for (int channel = 0; channel < 2; ++channel)
+            juce::FloatVectorOperations::clear (buffer->getWritePointer (channel), newBlockSize);
+
+    for (auto& buffer : work)
+        for (int channel = 0; channel < 2; ++channel)
+            juce::FloatVectorOperations::clear (buffer.getWritePointer (channel), newBlockSize);
 }
 
 void ZerfalSpheresProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -81,6 +104,7 @@ void ZerfalSpheresProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     // gets its input back rather than a write past their end.
     if ((! stereo && ! mono) || dry.getNumSamples() < blockSize)
     {
+        silenceNonFiniteOutput (buffer, outs);
         publishSphereReadouts();
         return;
     }
@@ -101,7 +125,14 @@ void ZerfalSpheresProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
         start += length;
     } while (start < numSamples);
 
+    silenceNonFiniteOutput (buffer, outs);
     publishSphereReadouts();
+}
+
+void ZerfalSpheresProcessor::silenceNonFiniteOutput (juce::AudioBuffer<float>& buffer, int numOutputs)
+{
+    for (int channel = 0; channel < std::min (numOutputs, buffer.getNumChannels()); ++channel)
+        silenceNonFinite (buffer.getWritePointer (channel), buffer.getNumSamples());
 }
 
 void ZerfalSpheresProcessor::readTransport (juce::AudioPlayHead* hostPlayHead)
@@ -143,8 +174,9 @@ void ZerfalSpheresProcessor::followHostTempo (juce::AudioPlayHead* hostPlayHead)
     {
         if (const auto bpm = position->getBpm())
         {
-            // != also catches a NaN tempo.
-            if (*bpm != delayLines[0].tempo)
+            // Some hosts report 0, a negative tempo or NaN while stopped or
+            // before their transport is set up: the last good tempo stays.
+            if (*bpm > 0.0 && std::isfinite (*bpm) && *bpm != delayLines[0].tempo)
             {
                 parameterUpdateFlag.exchange (1);
                 delayLines[0].tempo = *bpm;
@@ -330,9 +362,10 @@ void ZerfalSpheresProcessor::clipSum (float* left, float* right, int numSamples)
 {
     if (hardClip)
     {
+        // Clipped, a NaN or an infinity would come out as full-scale DC.
         for (auto* channel : { left, right })
             for (int k = 0; k < numSamples; ++k)
-                channel[k] = channel[k] < -1.0f ? -1.0f : std::min (1.0f, channel[k]);
+                channel[k] = ! isFiniteSample (channel[k]) ? 0.0f : (channel[k] < -1.0f ? -1.0f : std::min (1.0f, channel[k]));
     }
     else if (softClip)
     {

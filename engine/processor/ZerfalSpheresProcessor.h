@@ -139,6 +139,7 @@ private:
     void followHostTempo (juce::AudioPlayHead* hostPlayHead);
     void processStereoSlice (juce::AudioBuffer<float>& buffer, int start, int length);
     void processMonoSlice (juce::AudioBuffer<float>& buffer, int start, int length, int numOutputs);
+    void silenceNonFiniteOutput (juce::AudioBuffer<float>& buffer, int numOutputs);
 
     // The steps of processSpheres, in signal order.
     void restWhileBypassed (int count, int numSamples);

@@ -462,3 +462,92 @@ TEST (Sound, NonFiniteInputRecoversTheNextBlock)
             ASSERT_TRUE (std::isfinite (resumed.getSample (0, i)) && std::isfinite (resumed.getSample (1, i))) << bad;
     }
 }
+
+// Some hosts report a tempo of 0, a negative one or NaN while stopped or
+// before their transport is set up: the delays keep the last good tempo.
+TEST (Sound, ABadHostTempoKeepsTheLastGoodOne)
+{
+    const auto input = noise (2, defaultBlock * 120, 4);
+
+    const auto renderWithTempi = [&] (double firstTempo, double laterTempo, bool providesTempo)
+    {
+        auto session = open();
+        EXPECT_TRUE (session);
+        session.plugin->playHead.providesTempo = providesTempo;
+        session.plugin->playHead.bpm = firstTempo;
+        const auto head = session.render (juce::AudioBuffer<float> (const_cast<float**> (input.getArrayOfReadPointers()), 2, 0, defaultBlock * 40));
+        session.plugin->playHead.bpm = laterTempo;
+        const auto tail = session.render (juce::AudioBuffer<float> (const_cast<float**> (input.getArrayOfReadPointers()), 2, defaultBlock * 40, defaultBlock * 80));
+
+        juce::AudioBuffer<float> output (2, input.getNumSamples());
+
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            output.copyFrom (channel, 0, head, channel, 0, head.getNumSamples());
+            output.copyFrom (channel, head.getNumSamples(), tail, channel, 0, tail.getNumSamples());
+        }
+
+        return output;
+    };
+
+    const auto steadyAt90 = renderWithTempi (90.0, 90.0, true);
+    const auto withoutTempo = renderWithTempi (0.0, 0.0, false);
+
+    for (const auto bad : { 0.0, -120.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity() })
+    {
+        const auto after90 = renderWithTempi (90.0, bad, true);
+        const auto fromTheStart = renderWithTempi (bad, bad, true);
+
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            EXPECT_TRUE (samplesEqual (after90, channel, steadyAt90, channel, 0, input.getNumSamples())) << bad;
+            EXPECT_TRUE (samplesEqual (fromTheStart, channel, withoutTempo, channel, 0, input.getNumSamples())) << bad;
+        }
+    }
+}
+
+// Whatever reaches the spheres, the host gets no NaN, no infinity and no
+// clip of them (hard clipping would turn them into full-scale DC).
+TEST (Sound, NonFiniteSamplesNeverReachTheOutput)
+{
+    struct Case
+    {
+        const char* name;
+        float mix;
+        bool running;
+    };
+
+    for (const auto& c : { Case { "wet", 1.0f, true }, Case { "half wet", 0.5f, true }, Case { "bypassed", 1.0f, false } })
+    {
+        for (const auto bad : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity() })
+        {
+            auto session = open();
+            ASSERT_TRUE (session);
+            session.set ("Mix", c.mix);
+            session.set ("Bypass", c.running ? 1.0f : 0.0f);
+
+            // Quiet enough that nothing is clipped for real.
+            session.render (noise (2, 24000, 9, 0.01f));
+
+            auto poisoned = noise (2, defaultBlock * 4, 10, 0.01f);
+            poisoned.setSample (0, 100, bad);
+            poisoned.setSample (1, 700, bad);
+            const auto output = session.render (poisoned);
+
+            for (int channel = 0; channel < 2; ++channel)
+            {
+                for (int i = 0; i < output.getNumSamples(); ++i)
+                {
+                    const auto x = output.getSample (channel, i);
+                    ASSERT_TRUE (std::isfinite (x) && std::abs (x) < 0.9f) << c.name << ", " << bad << ": channel " << channel << ", sample " << i << " is " << x;
+                }
+            }
+
+            // The input's good samples pass a rested effect untouched.
+            if (! c.running)
+            {
+                EXPECT_EQ (output.getSample (0, 99), poisoned.getSample (0, 99)) << bad;
+            }
+        }
+    }
+}

@@ -16,8 +16,7 @@
 namespace
 {
 constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 256;
-constexpr int blocksPerScenario = 400;
+constexpr int blocksPerScenario = 200;
 
 struct Cost
 {
@@ -108,7 +107,7 @@ private:
     std::thread thread;
 };
 
-Cost runScenario (AudioThread& audioThread, const HostScenario& scenario)
+Cost runScenario (AudioThread& audioThread, const HostScenario& scenario, int blockSize)
 {
     const auto host = prepareScenarioHost (scenario, sampleRate, blockSize);
 
@@ -128,14 +127,18 @@ TEST (AudioThread, NoHeapCallAndNoPageFaultAfterPrepare)
     // whose memory only prepareToPlay has touched.
     for (const bool countFaults : { false, true })
     {
-        for (const auto& scenario : getHostScenarios())
+        // Large blocks get buffers from fresh heap pages that only prepareToPlay may touch.
+        for (const int blockSize : { 256, 4096 })
         {
-            const auto cost = runScenario (audioThread, scenario);
-            EXPECT_EQ (cost.heapCalls, 0) << scenario.name;
-
-            if (countFaults)
+            for (const auto& scenario : getHostScenarios())
             {
-                EXPECT_EQ (cost.pageFaults, 0) << scenario.name;
+                const auto cost = runScenario (audioThread, scenario, blockSize);
+                EXPECT_EQ (cost.heapCalls, 0) << scenario.name << " at " << blockSize;
+
+                if (countFaults)
+                {
+                    EXPECT_EQ (cost.pageFaults, 0) << scenario.name << " at " << blockSize;
+                }
             }
         }
     }
