@@ -39,6 +39,25 @@ std::unique_ptr<juce::Drawable> createPadlockIcon (bool closed, juce::Colour col
         "Unlock All". The icon shows the state the choice leads away from. */
 void addLockItems (juce::PopupMenu& menu, bool locked, juce::Colour iconColour);
 
+/** Results 1 to 4 of a control's menu: "Lock" and "Unlock" go through the
+        control's lock rule and send "LockParameterUpdate"; "Lock All" and
+        "Unlock All" only send their message. False for any other result. */
+bool applyLockMenuResult (int result, juce::ActionBroadcaster& control, const std::function<void (bool)>& setLocked);
+
 /** The closed-padlock picture of a locked control's indicator. */
 juce::Image loadLockIndicatorImage();
+
+/** The indicator shows the picture and lets clicks through to the control below. */
+void prepareLockIcon (juce::ImageComponent& icon, const juce::Image& picture);
+
+/** The left-handed swap of a press: a right press becomes a left one, and
+        any other press counts as a right one. */
+juce::ModifierKeys swapMouseButtons (juce::ModifierKeys mods);
+
+/** Shows a control's context menu asynchronously at the mouse, item height
+        24, targeting the control (or its grandparent when asked and present). */
+void showControlMenu (juce::PopupMenu& menu,
+                      juce::Component& control,
+                      bool targetGrandparent,
+                      juce::ModalComponentManager::Callback* callback);
 } // namespace wendle

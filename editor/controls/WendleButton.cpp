@@ -11,19 +11,7 @@ namespace
     constexpr int lockIconSize = 13;
     constexpr int lockIconOffset = 2;
     constexpr int setupSize = 50;
-    constexpr int menuItemHeight = 24;
     constexpr float wheelThreshold = 0.01f;
-
-    juce::ModifierKeys swapMouseButtons (juce::ModifierKeys mods)
-    {
-        using MK = juce::ModifierKeys;
-
-        if (mods.isRightButtonDown())
-            return mods.withoutFlags (MK::rightButtonModifier).withFlags (MK::leftButtonModifier);
-
-        // Any press that is not a right press counts as one.
-        return mods.withoutFlags (MK::leftButtonModifier).withFlags (MK::rightButtonModifier);
-    }
 
     bool isMenuPress (juce::ModifierKeys mods)
     {
@@ -67,19 +55,7 @@ void WendleButton::mouseDown (const juce::MouseEvent& event)
         return;
 
     showLockMenu();
-
-    juce::Component* target = this;
-
-    if (menuOnGrandparent)
-        if (auto* parent = getParentComponent())
-            if (auto* grandparent = parent->getParentComponent())
-                target = grandparent;
-
-    lockMenu.showMenuAsync (juce::PopupMenu::Options()
-                                .withTargetComponent (target)
-                                .withMousePosition()
-                                .withStandardItemHeight (menuItemHeight),
-                            makeLockMenuCallback());
+    showControlMenu (lockMenu, *this, menuOnGrandparent, makeLockMenuCallback());
 }
 
 void WendleButton::mouseUp (const juce::MouseEvent& event)
@@ -224,8 +200,7 @@ void WendleButton::setScaleFactor (int factor)
         lockIcon.setBounds (lockIconOffset, lockIconOffset, lockIconSize, lockIconSize);
     }
 
-    lockIcon.setImage (lockImage, juce::RectanglePlacement::centred);
-    lockIcon.setInterceptsMouseClicks (false, false);
+    prepareLockIcon (lockIcon, lockImage);
 }
 
 void WendleButton::setLocked (bool shouldBeLocked)
@@ -276,29 +251,8 @@ void WendleButton::lockMenuCallback (int result, WendleButton* button)
 
 void WendleButton::onLockMenuResult (int result)
 {
-    switch (result)
-    {
-        case ControlMenuItem::Lock:
-            setLocked (true);
-            sendActionMessage (ControlMessage::lockParameterUpdate);
-            break;
-
-        case ControlMenuItem::Unlock:
-            setLocked (false);
-            sendActionMessage (ControlMessage::lockParameterUpdate);
-            break;
-
-        case ControlMenuItem::LockAll:
-            sendActionMessage (ControlMessage::lockParameterAll);
-            break;
-
-        case ControlMenuItem::UnlockAll:
-            sendActionMessage (ControlMessage::unlockParameterAll);
-            break;
-
-        default:
-            break;
-    }
+    applyLockMenuResult (result, *this, [this] (bool shouldBeLocked)
+                         { setLocked (shouldBeLocked); });
 }
 
 void WendleButton::showLockIndicator (bool shouldBeVisible)
