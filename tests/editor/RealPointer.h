@@ -33,8 +33,8 @@ public:
         for (auto button : heldButtons)
             XTestFakeButtonEvent (display, (unsigned int) button, False, 0);
 
-        if (ctrlHeld)
-            setCtrl (false);
+        for (auto key : heldKeys)
+            XTestFakeKeyEvent (display, XKeysymToKeycode (display, (KeySym) key), False, 0);
 
         XFlush (display);
         XCloseDisplay (display);
@@ -67,10 +67,16 @@ public:
         XFlush (display);
     }
 
-    void setCtrl (bool down)
+    void setCtrl (bool down) { setKey (XK_Control_L, down); }
+    void setShift (bool down) { setKey (XK_Shift_L, down); }
+    void setAlt (bool down) { setKey (XK_Alt_L, down); }
+
+    /** Turns the wheel by one notch: up (away from the user) or down. */
+    void wheel (bool up)
     {
-        XTestFakeKeyEvent (display, XKeysymToKeycode (display, XK_Control_L), down ? True : False, 0);
-        ctrlHeld = down;
+        const auto button = up ? 4u : 5u;
+        XTestFakeButtonEvent (display, button, True, 0);
+        XTestFakeButtonEvent (display, button, False, 0);
         XFlush (display);
     }
 
@@ -78,8 +84,20 @@ public:
     static constexpr int right = 3;
 
 private:
+    void setKey (KeySym key, bool down)
+    {
+        XTestFakeKeyEvent (display, XKeysymToKeycode (display, key), down ? True : False, 0);
+
+        if (down)
+            heldKeys.addIfNotAlreadyThere ((int) key);
+        else
+            heldKeys.removeFirstMatchingValue ((int) key);
+
+        XFlush (display);
+    }
+
     Display* display;
     juce::Array<int> heldButtons;
-    bool ctrlHeld = false;
+    juce::Array<int> heldKeys;
 };
 } // namespace test

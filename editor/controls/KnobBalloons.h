@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// What the knob's value balloon and type-in balloon have in common: their
+// fades, their box and their place above the knob.
+namespace wendle::knobBalloon
+{
+constexpr int fadeMilliseconds = 300;
+
+/** From alpha 0 only: shows the balloon and fades it to opacity without a proxy. */
+void fadeIn (juce::Component& balloon, juce::ComponentAnimator& animator, float opacity);
+
+/** Above alpha 0: fades a snapshot out while the balloon itself is hidden;
+        a balloon that is not on screen is hidden at once. Either way it ends
+        at alpha 0, so the next fade-in shows it again. */
+void fadeOut (juce::Component& balloon, juce::ComponentAnimator& animator);
+
+/** The rounded box inset by one pixel, in the owner's bubble colours. */
+void paintBox (juce::Graphics& g, juce::Rectangle<int> balloonBounds, const juce::Component& owner);
+
+/** The top of a balloon: the owner's bottom, shifted by the offset, plus 5. */
+int getTop (const juce::Component& owner, float offsetY);
+} // namespace wendle::knobBalloon

@@ -1,0 +1,466 @@
+#include "editor/controls/ControlMenu.h"
+#include "editor/controls/KnobTypeInBalloon.h"
+#include "editor/controls/KnobValueBalloon.h"
+#include "editor/controls/KnobValuePopup.h"
+#include "editor/controls/WendleKnob.h"
+#include "tests/editor/ControlsTestSupport.h"
+#include "tests/editor/EditorTestHelpers.h"
+#include "tests/editor/KnobTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using wendle::ControlMenuItem;
+using wendle::WendleKnob;
+
+juce::MouseWheelDetails wheel (float deltaX, float deltaY, bool reversed = false)
+{
+    juce::MouseWheelDetails details {};
+    details.deltaX = deltaX;
+    details.deltaY = deltaY;
+    details.isReversed = reversed;
+    return details;
+}
+
+/** Each wheel event needs its own time: the Slider drops a repeated one. */
+juce::MouseEvent wheelEvent (juce::Component& component, int sequence)
+{
+    const auto time = juce::Time (juce::Time::currentTimeMillis() + sequence);
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 5.0f, 5.0f }, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, time, { 5.0f, 5.0f }, time, 0, false);
+}
+
+class KnobTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { test::closeAllModals(); }
+
+    void attachCutoffAtScaleOne()
+    {
+        bench.host.addAndMakeVisible (knob);
+        knob.attachParameter (bench.processor.filterCutoff, bench.strip (SharedData::largeKnobSlot), 129, 10, 20);
+    }
+
+    void attachSpheres()
+    {
+        bench.attachLikeThePanel (knob, bench.processor.spheres, SharedData::spheresKnobSlot, 10, 353, 161);
+        knob.linkedParameter = bench.processor.spheres;
+        knob.useLinkedFrame = true;
+    }
+
+    test::KnobBench bench;
+    WendleKnob knob { {} };
+    test::SliderLog sliderLog;
+    test::ActionRecorder actions;
+};
+
+TEST_F (KnobTest, ConstructorDefaults)
+{
+    EXPECT_EQ (knob.scaleFactor, 1);
+    EXPECT_EQ (knob.displayStyle, WendleKnob::popupStyle);
+    EXPECT_FLOAT_EQ (knob.displayOpacity, 0.95f);
+    EXPECT_EQ (knob.popupDistance, 10);
+    EXPECT_EQ (knob.popupArrowSize, 15);
+    EXPECT_EQ (knob.popupPlacement, 15);
+    EXPECT_EQ (knob.editBalloonWidth, -1);
+    EXPECT_EQ (knob.labelEditorWidth, 70);
+    EXPECT_FLOAT_EQ (knob.labelRowHeight, 10.0f);
+    EXPECT_EQ (knob.midiLearnCC, -1);
+    EXPECT_FALSE (knob.lockable || knob.locked || knob.randomLockable || knob.randomLocked || knob.editValueEnabled);
+    EXPECT_EQ (knob.lockImage.getWidth(), 64);
+    EXPECT_EQ (knob.labelFont.getTypefaceName(), "WendleKnob");
+    EXPECT_FLOAT_EQ (knob.labelFont.getHeight(), 14.0f);
+    EXPECT_EQ (knob.getNumChildComponents(), 0) << "no value box over the frame";
+    EXPECT_EQ (knob.getSliderStyle(), juce::Slider::RotaryHorizontalVerticalDrag);
+    EXPECT_EQ (knob.getTextFromValue (0.3), "na");
+}
+
+TEST_F (KnobTest, AttachingBindsRangeValueDefaultAndFlags)
+{
+    attachCutoffAtScaleOne();
+    EXPECT_EQ (knob.parameter, bench.processor.filterCutoff);
+    EXPECT_EQ (knob.parameterName, "Filter Cutoff");
+    EXPECT_EQ (knob.getTitle(), "Filter Cutoff");
+    EXPECT_NEAR (knob.getValue(), bench.processor.filterCutoff->getValue(), 1e-6);
+    EXPECT_DOUBLE_EQ (knob.getDoubleClickReturnValue(), bench.processor.filterCutoff->getDefaultValue());
+    EXPECT_TRUE (knob.lockable && knob.editValueEnabled && knob.randomLockable);
+    EXPECT_EQ (knob.numFrames, 129);
+    EXPECT_EQ (knob.lastFrameIndex, 128);
+    EXPECT_EQ (knob.frameWidth, 132);
+    EXPECT_EQ (knob.frameHeight, 132);
+    EXPECT_FLOAT_EQ (knob.labelRowHeight, 0.0f);
+    EXPECT_EQ (knob.getBounds(), juce::Rectangle<int> (10, 20, 132, 132));
+    EXPECT_EQ (knob.getTextFromValue (knob.getValue()), bench.processor.filterCutoff->getText ((float) knob.getValue(), 4));
+    EXPECT_EQ (knob.getNumChildComponents(), 0);
+
+    knob.scaleFactor = 2;
+    knob.setKnobBounds (knob.getX(), knob.getY(), 0, 0, 0);
+    EXPECT_EQ (knob.getBounds(), juce::Rectangle<int> (10, 20, 66, 66));
+
+    // The Spheres choice: interval 1 / 10, so a drag stops at 0.0, 0.1, ... 1.0.
+    WendleKnob spheres { {} };
+    spheres.attachParameter (bench.processor.spheres, bench.strip (SharedData::spheresKnobSlot), 10, 0, 0);
+    EXPECT_DOUBLE_EQ (spheres.getInterval(), 0.1);
+
+    // The plain style takes part in nothing.
+    WendleKnob plain { {} };
+    plain.displayStyle = WendleKnob::plainStyle;
+    plain.attachParameter (bench.processor.mix, bench.strip (SharedData::largeKnobSlot), 129, 0, 0);
+    EXPECT_FALSE (plain.lockable || plain.editValueEnabled || plain.randomLockable);
+}
+
+TEST_F (KnobTest, WithoutAParameterItIsAPlainControl)
+{
+    knob.attachParameter (nullptr, {}, 0, 3, 4);
+    EXPECT_DOUBLE_EQ (knob.getValue(), 0.5);
+    EXPECT_DOUBLE_EQ (knob.getInterval(), 0.001);
+    EXPECT_DOUBLE_EQ (knob.getDoubleClickReturnValue(), 0.5);
+    EXPECT_EQ (knob.getTextFromValue (0.5), "na");
+    EXPECT_EQ (knob.numFrames, 0);
+    EXPECT_EQ (knob.lastFrameIndex, 0);
+    EXPECT_FALSE (knob.lockable);
+    EXPECT_FLOAT_EQ (knob.getValueForParameterText ("12"), 0.0f);
+
+    // A null strip draws nothing; a strip claimed to have no frames is no strip.
+    knob.setSize (20, 20);
+    const auto painted = test::renderComponent (knob);
+    EXPECT_EQ (painted.getPixelAt (10, 10).getAlpha(), 0);
+    knob.setFilmstrip (bench.strip (SharedData::smallKnobSlot), 0);
+    EXPECT_TRUE (knob.filmstrip.isNull());
+    EXPECT_EQ (knob.numFrames, 0);
+}
+
+TEST_F (KnobTest, PaintedFrameTruncatesAndReachesTheLastOnlyAtTheMaximum)
+{
+    attachCutoffAtScaleOne();
+
+    const std::pair<double, int> cases[] = {
+        { 0.0, 0 },
+        { 1.0, 128 },
+        { 0.999, 127 },
+        { 0.5, 64 },
+        { 0.5 / 128.0, 0 },
+        { 1.0 / 128.0, 1 },
+        { 0.25, 32 },
+    };
+
+    for (const auto& [value, frame] : cases)
+    {
+        knob.setValue (value, juce::dontSendNotification);
+        EXPECT_EQ (test::paintedFrameIndex (knob), frame) << value;
+    }
+}
+
+TEST_F (KnobTest, SpheresFrameFollowsTheParameterIndexNotTheSlider)
+{
+    attachSpheres();
+    knob.scaleFactor = 1;
+    knob.setKnobBounds (knob.getX(), knob.getY(), 0, 0, 0);
+
+    struct Case
+    {
+        float parameterValue;
+        double sliderValue;
+        int frame;
+    };
+
+    const Case cases[] = {
+        { 0.5f, 0.5, 4 }, // 4.5 rounds to the even index
+        { 0.0f, 0.0, 0 },
+        { 1.0f, 1.0, 9 },
+        { 0.6f, 0.6, 5 },
+        { 0.5f, 1.0, 4 }, // the Slider elsewhere
+        { 1.0f, 0.0, 9 },
+    };
+
+    for (const auto& c : cases)
+    {
+        bench.processor.spheres->setValueNotifyingHost (c.parameterValue);
+        knob.setValue (c.sliderValue, juce::dontSendNotification);
+        EXPECT_EQ (test::paintedFrameIndex (knob), c.frame) << c.parameterValue << " " << c.sliderValue;
+    }
+}
+
+TEST_F (KnobTest, ScaleTwoDrawsTheWholeFrameAtHalfSize)
+{
+    bench.attachLikeThePanel (knob, bench.processor.mix, SharedData::largeKnobSlot, 129, 353, 253);
+    EXPECT_EQ (knob.getBounds(), juce::Rectangle<int> (353, 253, 66, 66));
+
+    knob.setValue (1.0, juce::dontSendNotification);
+    const auto painted = test::renderComponent (knob);
+    const auto reference = bench.strip (SharedData::largeKnobSlot).getClippedImage ({ 0, 128 * 132, 132, 132 }).rescaled (66, 66, juce::Graphics::highResamplingQuality);
+
+    int far = 0;
+
+    for (int y = 0; y < 66; ++y)
+        for (int x = 0; x < 66; ++x)
+        {
+            const auto a = painted.getPixelAt (x, y), b = reference.getPixelAt (x, y);
+            far += std::abs ((int) a.getAlpha() - (int) b.getAlpha()) > 64 ? 1 : 0;
+        }
+
+    EXPECT_LT (far, 66 * 66 / 50) << "the painting is the last frame, scaled down";
+    test::getArtefactsFolder().createDirectory();
+    juce::PNGImageFormat png;
+    juce::FileOutputStream out (test::getArtefactsFolder().getChildFile ("knob-scale-2.png"));
+    out.setPosition (0);
+    out.truncate();
+    png.writeImageToStream (painted, out);
+}
+
+TEST_F (KnobTest, DiscreteWheelStepsWrapAndSnap)
+{
+    attachSpheres();
+    knob.addListener (&sliderLog);
+
+    struct Step
+    {
+        double before;
+        float deltaY;
+        bool reversed;
+        double after;
+    };
+
+    // Steps of 1/9 from the Slider's value, then the Slider's 0.1 snapping.
+    const Step steps[] = {
+        { 0.5, 1.0f, false, 0.7 }, // 5.5 ninths round away from zero: 6/9, snapped
+        { 0.7, 1.0f, false, 0.8 }, // 7.3 ninths: 7/9
+        { 0.5, -1.0f, false, 0.4 }, // 3.5 ninths: 4/9, snapped
+        { 1.0, 1.0f, false, 0.0 }, // past the maximum: the minimum
+        { 0.0, -1.0f, false, 1.0 }, // below the minimum: the maximum
+        { 0.0, 0.0f, false, 1.0 }, // deltaY 0 steps down
+        { 0.5, 1.0f, true, 0.4 }, // reversed: down
+        { 0.0, -1.0f, true, 0.1 }, // reversed: up, 1/9 snapped
+    };
+
+    int sequence = 0;
+
+    for (const auto& step : steps)
+    {
+        knob.setValue (step.before, juce::dontSendNotification);
+        sliderLog.events.clear();
+        knob.mouseWheelMove (wheelEvent (knob, ++sequence), wheel (0.0f, step.deltaY, step.reversed));
+        EXPECT_NEAR (knob.getValue(), step.after, 1e-9) << step.before << " " << step.deltaY << " " << step.reversed;
+        EXPECT_EQ (sliderLog.count ("value"), step.before == step.after ? 0 : 1);
+        EXPECT_EQ (sliderLog.count ("start") + sliderLog.count ("end"), 0) << "no drag";
+    }
+}
+
+TEST_F (KnobTest, ContinuousWheelUsesTheSlidersOwnStepInOneDrag)
+{
+    bench.attachLikeThePanel (knob, bench.processor.mix, SharedData::largeKnobSlot, 129, 353, 253);
+    knob.addListener (&sliderLog);
+    knob.setValue (0.5, juce::dontSendNotification);
+
+    knob.mouseWheelMove (wheelEvent (knob, 1), wheel (0.0f, 0.5f));
+    EXPECT_NEAR (knob.getValue(), 0.5 + 0.5 * 0.15, 1e-6);
+    EXPECT_EQ (sliderLog.events, juce::StringArray ("start", "value 0.5750", "end"));
+
+    knob.mouseWheelMove (wheelEvent (knob, 2), wheel (0.0f, 0.5f, true));
+    EXPECT_NEAR (knob.getValue(), 0.5, 1e-6) << "a reversed wheel turns back";
+    EXPECT_FLOAT_EQ (bench.processor.mix->getValue(), 1.0f) << "the knob never writes its parameter";
+}
+
+TEST_F (KnobTest, SyncWaitsForTheDragAndThenAdoptsSilently)
+{
+    bench.attachLikeThePanel (knob, bench.processor.delayFeedback, SharedData::largeKnobSlot, 129, 193, 335);
+    knob.addListener (&sliderLog);
+
+    bench.processor.delayFeedback->setValueNotifyingHost (0.8f);
+    knob.isDragging = true;
+    knob.syncFromParameter();
+    EXPECT_NEAR (knob.getValue(), 0.5, 1e-6) << "a drag is going on";
+
+    knob.isDragging = false;
+    knob.syncFromParameter();
+    EXPECT_NEAR (knob.getValue(), 0.8, 1e-6);
+    EXPECT_EQ (knob.nameLabel.getText(), bench.processor.delayFeedback->getText (0.8f, 4));
+    test::pumpMessages (30);
+    EXPECT_TRUE (sliderLog.events.isEmpty()) << "no value-change notification";
+
+    // Nothing changed: the value the Slider holds is the parameter's, snapped
+    // to the Slider's interval (a continuous knob's 1 / 2147483647 moves 0.5
+    // a little; the Spheres parameter's 4/9 sits between the steps 0.4 and
+    // 0.5), so the knob is left alone.
+    const auto settled = knob.getValue();
+    knob.syncFromParameter();
+    EXPECT_EQ (knob.getValue(), settled);
+
+    WendleKnob spheres { {} };
+    spheres.attachParameter (bench.processor.spheres, bench.strip (SharedData::spheresKnobSlot), 10, 0, 0);
+    EXPECT_DOUBLE_EQ (spheres.getValue(), 0.4);
+    spheres.addListener (&sliderLog);
+    spheres.syncFromParameter();
+    EXPECT_DOUBLE_EQ (spheres.getValue(), 0.4);
+    test::pumpMessages (30);
+    EXPECT_TRUE (sliderLog.events.isEmpty());
+}
+
+TEST_F (KnobTest, ContextMenuTreeAsThePanelBuildsIt)
+{
+    bench.attachLikeThePanel (knob, bench.processor.filterCutoff, SharedData::largeKnobSlot, 129, 55, 190);
+
+    knob.showContextMenu();
+    EXPECT_EQ (test::describeMenu (knob.contextMenu), "Edit Value:8,---,Parameter Lock{Lock:1,---,Lock All:3,Unlock All:4}");
+
+    const auto items = test::getMenuItems (knob.contextMenu);
+    ASSERT_EQ (items.size(), 3u);
+    EXPECT_EQ (items[0]->image, nullptr);
+    ASSERT_NE (items[2]->subMenu, nullptr);
+    const auto lockItems = test::getMenuItems (*items[2]->subMenu);
+    ASSERT_EQ (lockItems.size(), 4u);
+    ASSERT_NE (lockItems[0]->image, nullptr) << "open padlock with Lock";
+    EXPECT_EQ (lockItems[2]->image, nullptr);
+    EXPECT_EQ (lockItems[3]->image, nullptr);
+    const auto openBounds = lockItems[0]->image->getDrawableBounds();
+
+    knob.setLocked (true);
+    knob.showContextMenu();
+    EXPECT_EQ (test::describeMenu (knob.contextMenu), "Edit Value:8,---,Parameter Lock{Unlock:2,---,Lock All:3,Unlock All:4}");
+    const auto lockedItems = test::getMenuItems (*test::getMenuItems (knob.contextMenu)[2]->subMenu);
+    ASSERT_NE (lockedItems[0]->image, nullptr);
+    EXPECT_NE (lockedItems[0]->image->getDrawableBounds(), openBounds) << "the closed padlock with Unlock";
+}
+
+TEST_F (KnobTest, ContextMenuWithMidiLearnStates)
+{
+    struct Case
+    {
+        bool editValue, lockable;
+        int learnState;
+        const char* menu;
+    };
+
+    const Case cases[] = {
+        { true, true, 0, "Edit Value:8,---,MIDI Learn{Learn...:5},---,Parameter Lock{Lock:1,---,Lock All:3,Unlock All:4}" },
+        { false, false, 1, "MIDI Learn{Learning...:5-,Stop Learning:6},---" },
+        { true, false, 2, "Edit Value:8,---,MIDI Learn{Remove CC(74):7},---" },
+        { true, false, -1, "Edit Value:8" },
+        { false, false, -1, "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        WendleKnob menuKnob { {} };
+        menuKnob.editValueEnabled = c.editValue;
+        menuKnob.lockable = c.lockable;
+        menuKnob.midiLearnEnabled = c.learnState >= 0;
+        menuKnob.midiLearnState = c.learnState;
+        menuKnob.midiLearnCC = 74;
+        menuKnob.showContextMenu();
+        EXPECT_EQ (test::describeMenu (menuKnob.contextMenu), c.menu);
+    }
+}
+
+TEST_F (KnobTest, MenuResultsChangeTheKnobAndSendTheirMessage)
+{
+    bench.attachLikeThePanel (knob, bench.processor.filterQ, SharedData::largeKnobSlot, 129, 193, 190);
+    knob.addActionListener (&actions);
+
+    struct Case
+    {
+        int result;
+        bool lockedAfter;
+        int learnStateAfter;
+        bool removedAfter;
+        const char* message;
+    };
+
+    const Case cases[] = {
+        { ControlMenuItem::Lock, true, 0, false, "LockParameterUpdate" },
+        { ControlMenuItem::Unlock, false, 0, false, "LockParameterUpdate" },
+        { ControlMenuItem::LockAll, false, 0, false, "LockParameterAll" },
+        { ControlMenuItem::UnlockAll, false, 0, false, "unLockParameterAll" },
+        { ControlMenuItem::Learn, false, 1, false, "midiLearning" },
+        { ControlMenuItem::StopLearning, false, 0, false, "midiLearnCancel" },
+        { ControlMenuItem::RemoveLearnedController, false, 0, true, "removeMidiLearned" },
+        { 0, false, 0, true, nullptr },
+        { 42, false, 0, true, nullptr },
+    };
+
+    for (const auto& c : cases)
+    {
+        actions.messages.clear();
+        WendleKnob::contextMenuCallback (c.result, &knob);
+        test::pumpMessages (30);
+
+        EXPECT_EQ (knob.locked, c.lockedAfter) << c.result;
+        EXPECT_EQ (knob.randomLocked, c.lockedAfter) << c.result;
+        EXPECT_EQ (knob.lockIcon.isVisible(), c.lockedAfter) << c.result;
+        EXPECT_EQ (knob.midiLearnState, c.learnStateAfter) << c.result;
+        EXPECT_EQ (knob.midiLearnRemoved, c.removedAfter) << c.result;
+        EXPECT_EQ (actions.messages, c.message == nullptr ? juce::StringArray() : juce::StringArray (c.message)) << c.result;
+    }
+
+    EXPECT_EQ (knob.typeInBalloon, nullptr) << "no result so far opened the type-in balloon";
+}
+
+TEST_F (KnobTest, LockRuleTable)
+{
+    bench.host.addAndMakeVisible (knob);
+    bench.host.addChildComponent (knob.lockIcon);
+
+    struct Case
+    {
+        bool lockable, randomLockable, request;
+        bool locked, randomLocked, iconShown;
+    };
+
+    // The knob starts unlocked with randomLocked false in every row.
+    const Case cases[] = {
+        { true, true, true, true, true, true },
+        { true, true, false, false, false, false },
+        { true, false, true, true, true, true },
+        { false, true, true, false, true, false }, // random-lockable only: no lock, no padlock
+        { false, true, false, false, false, false },
+        { false, false, true, false, false, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        knob.lockable = c.lockable;
+        knob.randomLockable = c.randomLockable;
+        knob.locked = false;
+        knob.randomLocked = false;
+        knob.lockIcon.setVisible (false);
+
+        knob.setLocked (c.request);
+        EXPECT_EQ (knob.locked, c.locked) << c.lockable << c.randomLockable << c.request;
+        EXPECT_EQ (knob.randomLocked, c.randomLocked) << c.lockable << c.randomLockable << c.request;
+        EXPECT_EQ (knob.lockIcon.isVisible(), c.iconShown) << c.lockable << c.randomLockable << c.request;
+    }
+
+    // The padlock shows exactly while the knob is visible and locked.
+    knob.lockable = true;
+    knob.setLocked (true);
+    knob.setVisible (false);
+    EXPECT_FALSE (knob.lockIcon.isVisible());
+    knob.setLocked (true);
+    EXPECT_FALSE (knob.lockIcon.isVisible()) << "locking a hidden knob shows no padlock";
+    knob.setVisible (true);
+    EXPECT_TRUE (knob.lockIcon.isVisible());
+    knob.setLocked (false);
+    knob.setVisible (false);
+    knob.setVisible (true);
+    EXPECT_FALSE (knob.lockIcon.isVisible());
+
+    bool interceptsSelf = true, interceptsChildren = true;
+    knob.lockIcon.getInterceptsMouseClicks (interceptsSelf, interceptsChildren);
+    EXPECT_FALSE (interceptsSelf || interceptsChildren);
+    EXPECT_TRUE (knob.lockIcon.isAlwaysOnTop());
+}
+
+TEST_F (KnobTest, MenuResultAfterTheKnobIsGoneIsDropped)
+{
+    auto shortLived = std::make_unique<WendleKnob> (juce::String());
+    shortLived->lockable = true;
+    shortLived->addActionListener (&actions);
+
+    std::unique_ptr<juce::ModalComponentManager::Callback> callback (shortLived->makeContextMenuCallback());
+    shortLived.reset();
+    callback->modalStateFinished (ControlMenuItem::Lock);
+
+    test::pumpMessages (50);
+    EXPECT_TRUE (actions.messages.isEmpty());
+}
+} // namespace
