@@ -1,0 +1,268 @@
+#include "tests/editor/RealPointer.h"
+
+#include "editor/controls/KnobTypeInBalloon.h"
+#include "editor/controls/KnobValueBalloon.h"
+#include "editor/controls/WendleKnob.h"
+#include "tests/editor/ControlsTestSupport.h"
+#include "tests/editor/KnobTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using wendle::WendleKnob;
+
+struct MouseWatcher : public juce::MouseListener
+{
+    void mouseDown (const juce::MouseEvent&) override { ++downs; }
+    void mouseUp (const juce::MouseEvent&) override { ++ups; }
+
+    int downs = 0;
+    int ups = 0;
+};
+
+/** A knob set up as the main panel sets up its knobs, on a real desktop
+        window, turned with the X server's pointer. */
+class KnobOnScreenTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (pointer.isAvailable()) << "needs an X display with the XTest extension";
+
+        auto& host = bench.host;
+        host.setTopLeftPosition (100, 100);
+        host.addToDesktop (0);
+        host.setVisible (true);
+        ASSERT_TRUE (test::pumpMessagesUntil ([&host]
+                                              { return host.isShowing(); },
+                                              3000));
+        test::pumpMessages (100);
+
+        bench.attachLikeThePanel (knob, bench.processor.delayFeedback, SharedData::largeKnobSlot, 129, 193, 335);
+        knob.addMouseListener (&watcher, false);
+        knob.addListener (&sliderLog);
+        knob.addActionListener (&actions);
+    }
+
+    void TearDown() override
+    {
+        pointer.moveTo (farCorner);
+        test::closeAllModals();
+        knob.removeMouseListener (&watcher);
+        bench.host.removeFromDesktop();
+    }
+
+    juce::Point<int> centre() const { return knob.getScreenBounds().getCentre(); }
+
+    void moveTo (juce::Point<int> position)
+    {
+        pointer.moveTo (position);
+        test::pumpMessages (30);
+    }
+
+    void press (int xButton)
+    {
+        const auto downsBefore = watcher.downs;
+        pointer.press (xButton);
+        ASSERT_TRUE (test::pumpMessagesUntil ([&]
+                                              { return watcher.downs > downsBefore; },
+                                              3000));
+    }
+
+    void release (int xButton)
+    {
+        const auto upsBefore = watcher.ups;
+        pointer.release (xButton);
+        ASSERT_TRUE (test::pumpMessagesUntil ([&]
+                                              { return watcher.ups > upsBefore; },
+                                              3000));
+    }
+
+    /** Presses at the centre, moves up in steps and lets go. */
+    void dragUp (int xButton, int pixels)
+    {
+        moveTo (centre());
+        press (xButton);
+
+        for (int moved = 5; moved <= pixels; moved += 5)
+            moveTo (centre().translated (0, -moved));
+
+        release (xButton);
+    }
+
+    /** Where no test window or menu ever opens. */
+    const juce::Point<int> farCorner { 1900, 1060 };
+    test::RealPointer pointer;
+    test::KnobBench bench;
+    WendleKnob knob { {} };
+    MouseWatcher watcher;
+    test::SliderLog sliderLog;
+    test::ActionRecorder actions;
+};
+
+TEST_F (KnobOnScreenTest, DragGivesOneStartTheValueChangesAndOneEnd)
+{
+    const auto parameterBefore = bench.processor.delayFeedback->getValue();
+
+    dragUp (test::RealPointer::left, 40);
+
+    ASSERT_FALSE (sliderLog.events.isEmpty());
+    EXPECT_EQ (sliderLog.events[0], "start");
+    EXPECT_EQ (sliderLog.events[sliderLog.events.size() - 1], "end");
+    EXPECT_EQ (sliderLog.count ("start"), 1);
+    EXPECT_EQ (sliderLog.count ("end"), 1);
+    EXPECT_GE (sliderLog.count ("value"), 2);
+    EXPECT_GT (knob.getValue(), 0.5 + 30.0 / 250.0) << "up turns the knob up";
+    EXPECT_FALSE (knob.isDragging);
+    EXPECT_EQ (bench.processor.delayFeedback->getValue(), parameterBefore) << "the knob never writes its parameter";
+}
+
+TEST_F (KnobOnScreenTest, AltClickResetsToTheDefaultWithoutADrag)
+{
+    knob.setValue (0.9, juce::dontSendNotification);
+    moveTo (centre());
+
+    pointer.setAlt (true);
+    press (test::RealPointer::left);
+    // Held and moved: nothing turns.
+    moveTo (centre().translated (0, -30));
+    release (test::RealPointer::left);
+    pointer.setAlt (false);
+
+    EXPECT_NEAR (knob.getValue(), bench.processor.delayFeedback->getDefaultValue(), 1e-6);
+    EXPECT_EQ (sliderLog.events, juce::StringArray ("start", "value 0.5000", "end")) << "the reset alone, in one pair";
+}
+
+TEST_F (KnobOnScreenTest, DoubleClickResetsToTheDefault)
+{
+    knob.setValue (0.2, juce::dontSendNotification);
+    moveTo (centre());
+
+    press (test::RealPointer::left);
+    release (test::RealPointer::left);
+    press (test::RealPointer::left);
+    release (test::RealPointer::left);
+    test::pumpMessages (50);
+
+    EXPECT_NEAR (knob.getValue(), bench.processor.delayFeedback->getDefaultValue(), 1e-6);
+    EXPECT_EQ (sliderLog.count ("start"), sliderLog.count ("end"));
+    ASSERT_NE (knob.valueBalloon, nullptr);
+    EXPECT_EQ (knob.valueBalloon->getTimerInterval(), 600) << "the double click restarts the balloon's hide";
+}
+
+TEST_F (KnobOnScreenTest, ShiftClickOpensTheTypeInBalloonAndStartsNoDrag)
+{
+    // A real drag first, so the Slider holds a finished drag's start.
+    dragUp (test::RealPointer::left, 20);
+    sliderLog.events.clear();
+    const auto valueBefore = knob.getValue();
+
+    moveTo (centre());
+    pointer.setShift (true);
+    press (test::RealPointer::left);
+
+    ASSERT_NE (knob.typeInBalloon, nullptr);
+    auto& balloon = *knob.typeInBalloon;
+    const auto* parameter = bench.processor.delayFeedback;
+    EXPECT_EQ (balloon.editor.getText(), parameter->getText (parameter->getValue(), 12));
+    EXPECT_TRUE (balloon.isVisible());
+    EXPECT_TRUE (balloon.editor.hasKeyboardFocus (false));
+    EXPECT_EQ (balloon.editor.getCaretPosition(), balloon.editor.getTotalNumChars());
+    EXPECT_EQ (balloon.getParentComponent(), &bench.host);
+    EXPECT_EQ (balloon.getBounds(), juce::Rectangle<int> (193 - 2, 335 - 31, 70, 28)) << "centred, 31 px above the knob's top";
+
+    // A following drag turns nothing and fades the balloon out at once.
+    moveTo (centre().translated (0, -30));
+    EXPECT_FALSE (balloon.isVisible());
+    release (test::RealPointer::left);
+    pointer.setShift (false);
+
+    EXPECT_EQ (knob.getValue(), valueBefore);
+    EXPECT_TRUE (sliderLog.events.isEmpty());
+}
+
+TEST_F (KnobOnScreenTest, RightClickOpensTheMenuAtTheMouseAndNeverTurns)
+{
+    const auto valueBefore = knob.getValue();
+    const auto at = centre().translated (10, 5);
+    moveTo (at);
+
+    press (test::RealPointer::right);
+    auto* menu = test::findModal<juce::Component>();
+    ASSERT_NE (menu, nullptr);
+    const auto menuBounds = menu->getScreenBounds();
+    const auto nearestCorner = juce::jmin (menuBounds.getTopLeft().getDistanceFrom (at), menuBounds.getBottomLeft().getDistanceFrom (at));
+    EXPECT_LT (nearestCorner, 8) << "opens at the mouse: " << menuBounds.toString() << " for " << at.toString();
+    EXPECT_EQ (menu->getParentComponent(), &bench.host) << "inside the window, as a child of the knob's parent";
+    moveTo (at.translated (0, 40));
+    release (test::RealPointer::right);
+
+    EXPECT_EQ (test::describeMenu (knob.contextMenu), "Edit Value:8,---,Parameter Lock{Lock:1,---,Lock All:3,Unlock All:4}");
+    EXPECT_EQ (knob.getValue(), valueBefore);
+    EXPECT_TRUE (sliderLog.events.isEmpty());
+    EXPECT_EQ (knob.valueBalloon, nullptr) << "a menu press shows no value";
+}
+
+TEST_F (KnobOnScreenTest, LeftHandedMouseSwapsTheButtons)
+{
+    knob.leftHandedMouse = true;
+    const auto valueBefore = knob.getValue();
+
+    moveTo (centre());
+    press (test::RealPointer::left);
+    EXPECT_NE (test::findModal<juce::Component>(), nullptr) << "a physical left press opens the menu";
+    release (test::RealPointer::left);
+    EXPECT_EQ (knob.getValue(), valueBefore);
+    test::closeAllModals();
+
+    dragUp (test::RealPointer::right, 40);
+    EXPECT_EQ (test::findModal<juce::Component>(), nullptr);
+    EXPECT_GT (knob.getValue(), valueBefore) << "a physical right drag turns the knob";
+    EXPECT_EQ (sliderLog.count ("start"), 1);
+    EXPECT_EQ (sliderLog.count ("end"), 1);
+}
+
+TEST_F (KnobOnScreenTest, EveryEnterSendsTheKnobsName)
+{
+    for (int i = 0; i < 2; ++i)
+    {
+        moveTo (farCorner);
+        moveTo (centre());
+    }
+
+    ASSERT_TRUE (test::pumpMessagesUntil ([this]
+                                          { return actions.messages.size() == 2; },
+                                          3000));
+    EXPECT_EQ (actions.messages, juce::StringArray ("WendleKnobName", "WendleKnobName"));
+}
+
+TEST_F (KnobOnScreenTest, BalloonShowsWhileHeldAndFadesAfterTheRelease)
+{
+    moveTo (centre());
+    press (test::RealPointer::left);
+
+    ASSERT_NE (knob.valueBalloon, nullptr);
+    auto& balloon = *knob.valueBalloon;
+    EXPECT_TRUE (balloon.isVisible());
+    EXPECT_EQ (balloon.getParentComponent(), &bench.host);
+    ASSERT_TRUE (test::pumpMessagesUntil ([&balloon]
+                                          { return balloon.getAlpha() > 0.9f && ! balloon.animator.isAnimating(); },
+                                          3000));
+    EXPECT_EQ (balloon.getAlpha(), 240.0f / 255.0f);
+    EXPECT_EQ (balloon.text, knob.getTextFromValue (knob.getValue()));
+    release (test::RealPointer::left);
+    EXPECT_EQ (balloon.getTimerInterval(), 500);
+
+    // Pressed again before the hide: the balloon stays however long it is held.
+    press (test::RealPointer::left);
+    test::pumpMessages (800);
+    EXPECT_TRUE (balloon.isVisible());
+    EXPECT_EQ (balloon.getAlpha(), 240.0f / 255.0f);
+    release (test::RealPointer::left);
+
+    ASSERT_TRUE (test::pumpMessagesUntil ([&balloon]
+                                          { return ! balloon.isVisible() && balloon.getAlpha() == 0.0f; },
+                                          3000));
+}
+} // namespace
