@@ -71,15 +71,6 @@ public:
     void setShift (bool down) { setKey (XK_Shift_L, down); }
     void setAlt (bool down) { setKey (XK_Alt_L, down); }
 
-    /** Turns the wheel by one notch: up (away from the user) or down. */
-    void wheel (bool up)
-    {
-        const auto button = up ? 4u : 5u;
-        XTestFakeButtonEvent (display, button, True, 0);
-        XTestFakeButtonEvent (display, button, False, 0);
-        XFlush (display);
-    }
-
     static constexpr int left = 1;
     static constexpr int right = 3;
 
