@@ -464,3 +464,368 @@ TEST_F (KnobTest, MenuResultAfterTheKnobIsGoneIsDropped)
     EXPECT_TRUE (actions.messages.isEmpty());
 }
 } // namespace
+
+namespace
+{
+/** JUCE's current modifier state, which the knob reads, for one scope. */
+struct ScopedModifiers
+{
+    explicit ScopedModifiers (juce::ModifierKeys mods) { juce::ModifierKeys::currentModifiers = mods; }
+    ~ScopedModifiers() { juce::ModifierKeys::currentModifiers = {}; }
+};
+
+const juce::ModifierKeys leftButton { juce::ModifierKeys::leftButtonModifier };
+
+/** The knob's displays on a window on the desktop, so fades can run through
+        their snapshots; the mouse events are made against the knob. */
+class KnobDisplaysTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        bench.host.addToDesktop (0);
+        bench.host.setVisible (true);
+        ASSERT_TRUE (test::pumpMessagesUntil ([this]
+                                              { return bench.host.isShowing(); },
+                                              3000));
+        bench.attachLikeThePanel (knob, bench.processor.filterCutoff, SharedData::largeKnobSlot, 129, 55, 190);
+    }
+
+    void TearDown() override
+    {
+        test::closeAllModals();
+        bench.host.removeFromDesktop();
+    }
+
+    juce::MouseEvent event() { return test::makeMouseEvent (knob, { 30.0f, 30.0f }, leftButton); }
+
+    void press()
+    {
+        ScopedModifiers held (leftButton);
+        knob.mouseDown (event());
+    }
+
+    void release()
+    {
+        knob.mouseUp (event());
+    }
+
+    void click()
+    {
+        press();
+        release();
+    }
+
+    void shiftClick()
+    {
+        ScopedModifiers held (leftButton.withFlags (juce::ModifierKeys::shiftModifier));
+        knob.mouseDown (event());
+        knob.mouseUp (event());
+    }
+
+    static bool settled (juce::ComponentAnimator& animator)
+    {
+        return test::pumpMessagesUntil ([&]
+                                        { return ! animator.isAnimating(); },
+                                        3000);
+    }
+
+    test::KnobBench bench;
+    WendleKnob knob { {} };
+};
+
+TEST_F (KnobDisplaysTest, ValueBalloonGeometry)
+{
+    press();
+    ASSERT_NE (knob.valueBalloon, nullptr);
+    auto& balloon = *knob.valueBalloon;
+    EXPECT_EQ (balloon.getParentComponent(), &bench.host);
+    EXPECT_TRUE (balloon.isAlwaysOnTop());
+
+    // A text 61 pixels wide over the 66-pixel knob: 82 wide at x - 7, since
+    // -15 / 2 truncates toward zero; the top 31 pixels above the knob's.
+    juce::String text;
+
+    const juce::String characters ("0.1il '-W");
+
+    for (int a = 0; a < characters.length() && text.isEmpty(); ++a)
+        for (int b = 0; b < characters.length() && text.isEmpty(); ++b)
+            for (int i = 0; i < 12 && text.isEmpty(); ++i)
+                for (int j = 0; j < 12 && text.isEmpty(); ++j)
+                {
+                    const auto candidate = juce::String::repeatedString (characters.substring (a, a + 1), i)
+                                           + juce::String::repeatedString (characters.substring (b, b + 1), j);
+
+                    if ((int) std::ceil (balloon.font.getStringWidthFloat (candidate)) == 61)
+                        text = candidate;
+                }
+
+    ASSERT_TRUE (text.isNotEmpty()) << "no text of 61 pixels in the balloon's font";
+    balloon.updatePosition (text);
+    EXPECT_EQ (balloon.getBounds(), juce::Rectangle<int> (55 - 7, 190 - 31, 82, 25));
+    EXPECT_EQ (balloon.getBottom(), 190 - 6);
+
+    release();
+}
+
+TEST_F (KnobDisplaysTest, TypeInBalloonWidthAndPlace)
+{
+    struct Case
+    {
+        int editBalloonWidth;
+        SharedData::Slot strip;
+        int scale;
+        juce::Rectangle<int> expected;
+    };
+
+    // At (100, 200); the offsets of the panel put the top 31 above the knob.
+    const Case cases[] = {
+        { -1, SharedData::smallKnobSlot, 1, { 95, 169, 50, 28 } }, // 40 wide: 50, centred (x - 5)
+        { 0, SharedData::largeKnobSlot, 1, { 100, 169, 132, 28 } }, // as wide as the knob
+        { 70, SharedData::largeKnobSlot, 2, { 98, 169, 70, 28 } },
+        { 70, SharedData::smallKnobSlot, 2, { 75, 169, 70, 28 } }, // 20 wide: -50 / 2
+    };
+
+    for (const auto& c : cases)
+    {
+        WendleKnob sized { {} };
+        bench.attachLikeThePanel (sized, bench.processor.filterInput, c.strip, 129, 100, 200);
+        sized.scaleFactor = c.scale;
+        sized.setKnobBounds (100, 200, 0, 0, 0);
+        sized.balloonOffsetY = (float) -(36 + sized.getHeight());
+        sized.editBalloonWidth = c.editBalloonWidth;
+
+        sized.openTypeInBalloon();
+        ASSERT_NE (sized.typeInBalloon, nullptr);
+        EXPECT_EQ (sized.typeInBalloon->getBounds(), c.expected) << c.editBalloonWidth << " " << c.scale;
+        EXPECT_EQ (sized.typeInBalloon->editor.getBounds(), juce::Rectangle<int> (0, -2, c.expected.getWidth(), 28));
+    }
+}
+
+TEST_F (KnobDisplaysTest, BalloonFadesInToTheReadBackOpacityAndDoesNotFlicker)
+{
+    press();
+    auto& balloon = *knob.valueBalloon;
+    EXPECT_TRUE (balloon.isVisible());
+    EXPECT_TRUE (balloon.animator.isAnimating (&balloon));
+    ASSERT_TRUE (settled (balloon.animator));
+    EXPECT_EQ (balloon.getAlpha(), 240.0f / 255.0f) << "0.94 kept as one byte";
+    EXPECT_EQ (balloon.text, knob.getTextFromValue (knob.getValue()));
+    release();
+    EXPECT_EQ (balloon.getTimerInterval(), 500);
+
+    // A second press while it is fully shown starts no fade.
+    press();
+    EXPECT_FALSE (balloon.animator.isAnimating (&balloon));
+    EXPECT_EQ (balloon.getAlpha(), 240.0f / 255.0f);
+    EXPECT_FALSE (balloon.isTimerRunning()) << "held again: no hide under the finger";
+    release();
+}
+
+TEST_F (KnobDisplaysTest, PressDuringTheFadeOutStartsOneFreshFadeIn)
+{
+    click();
+    auto& balloon = *knob.valueBalloon;
+    ASSERT_TRUE (settled (balloon.animator));
+
+    // The hide: a snapshot fades while the balloon itself is hidden.
+    balloon.timerCallback();
+    EXPECT_FALSE (balloon.isVisible());
+    EXPECT_TRUE (balloon.animator.isAnimating (&balloon));
+    test::pumpMessages (60);
+
+    press();
+    EXPECT_TRUE (balloon.isVisible());
+    EXPECT_LT (balloon.getAlpha(), 0.2f) << "the fade-out jumped to its end, and the fade-in starts there";
+    EXPECT_TRUE (balloon.animator.isAnimating (&balloon));
+    ASSERT_TRUE (settled (balloon.animator));
+    EXPECT_EQ (balloon.getAlpha(), 240.0f / 255.0f);
+    release();
+
+    // Hidden and back at alpha 0 after the hide and its fade.
+    balloon.timerCallback();
+    ASSERT_TRUE (settled (balloon.animator));
+    EXPECT_FALSE (balloon.isVisible());
+    EXPECT_EQ (balloon.getAlpha(), 0.0f);
+}
+
+TEST_F (KnobDisplaysTest, HideDelays)
+{
+    const auto wheelStep = [this] (int sequence)
+    {
+        knob.mouseWheelMove (wheelEvent (knob, sequence), wheel (0.0f, 0.1f));
+    };
+
+    // Value balloon.
+    wheelStep (1);
+    auto& balloon = *knob.valueBalloon;
+    EXPECT_FALSE (balloon.isTimerRunning()) << "a wheel's first balloon waits for an exit or release";
+    wheelStep (2);
+    EXPECT_EQ (balloon.getTimerInterval(), 600);
+    knob.mouseExit (event());
+    EXPECT_EQ (balloon.getTimerInterval(), 500);
+    press();
+    release();
+    EXPECT_EQ (balloon.getTimerInterval(), 500);
+    knob.mouseDoubleClick (event());
+    EXPECT_EQ (balloon.getTimerInterval(), 600);
+
+    // Type-in balloon.
+    shiftClick();
+    auto& typeIn = *knob.typeInBalloon;
+    EXPECT_FALSE (typeIn.isTimerRunning());
+    press();
+    EXPECT_EQ (typeIn.getTimerInterval(), 250) << "a left press in balloon style";
+    release();
+    shiftClick();
+    wheelStep (3);
+    EXPECT_EQ (typeIn.getTimerInterval(), 150);
+    typeIn.stopTimer();
+    typeIn.textEditorEscapeKeyPressed (typeIn.editor);
+    EXPECT_EQ (typeIn.getTimerInterval(), 250);
+    typeIn.textEditorFocusLost (typeIn.editor);
+    EXPECT_EQ (typeIn.getTimerInterval(), 500);
+
+    // In the popup style a left press gives the type-in balloon 150 ms, and
+    // the popup hides 500 ms after a release, an exit or a further wheel step.
+    knob.displayStyle = WendleKnob::popupStyle;
+    shiftClick();
+    press();
+    EXPECT_EQ (typeIn.getTimerInterval(), 150);
+    ASSERT_NE (knob.valuePopup, nullptr);
+    EXPECT_EQ (knob.valuePopup->getParentComponent(), &bench.host);
+    EXPECT_FALSE (knob.valuePopup->isTimerRunning());
+    release();
+    EXPECT_EQ (knob.valuePopup->getTimerInterval(), 500);
+    knob.valuePopup->stopTimer();
+    knob.mouseExit (event());
+    EXPECT_EQ (knob.valuePopup->getTimerInterval(), 500);
+    knob.valuePopup->stopTimer();
+    wheelStep (4);
+    EXPECT_EQ (knob.valuePopup->getTimerInterval(), 500);
+
+    // Its expiry deletes it; the next touch makes a new one.
+    knob.valuePopup->timerCallback();
+    EXPECT_EQ (knob.valuePopup, nullptr);
+    wheelStep (5);
+    ASSERT_NE (knob.valuePopup, nullptr);
+    EXPECT_FALSE (knob.valuePopup->isTimerRunning());
+    EXPECT_TRUE (knob.valuePopup->isVisible());
+    EXPECT_EQ (knob.valuePopup->text, knob.getTextFromValue (knob.getValue()));
+}
+
+TEST_F (KnobDisplaysTest, TypeInReturnWritesWhatTheParameterMakesOfTheText)
+{
+    WendleKnob gain { {} };
+    bench.attachLikeThePanel (gain, bench.processor.filterOutput, SharedData::smallKnobSlot, 129, 251, 159);
+    test::SliderLog sliderLog;
+    gain.addListener (&sliderLog);
+    auto* parameter = bench.processor.filterOutput;
+
+    for (const auto* typed : { "6", "-12 dB", "abc", "-200" })
+    {
+        gain.openTypeInBalloon();
+        auto& typeIn = *gain.typeInBalloon;
+        EXPECT_EQ (typeIn.editor.getText(), parameter->getText (parameter->getValue(), 12));
+        ASSERT_TRUE (typeIn.editor.hasKeyboardFocus (false));
+
+        typeIn.editor.setText (typed, false);
+        typeIn.editor.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        test::pumpMessages (30);
+
+        EXPECT_FLOAT_EQ (parameter->getValue(), parameter->getValueForText (typed)) << typed;
+        EXPECT_EQ (typeIn.editor.getText(), parameter->getText (parameter->getValue(), 12)) << typed;
+        EXPECT_TRUE (typeIn.editor.hasKeyboardFocus (false)) << "the balloon stays open for the next entry";
+        EXPECT_EQ (typeIn.editor.getCaretPosition(), typeIn.editor.getTotalNumChars());
+        EXPECT_TRUE (typeIn.isVisible());
+    }
+
+    EXPECT_TRUE (sliderLog.events.isEmpty()) << "the Slider follows on the next sync only";
+    gain.syncFromParameter();
+    EXPECT_NEAR (gain.getValue(), parameter->getValue(), 1e-6);
+
+    // Escape: hidden after its delay and the fade.
+    auto& typeIn = *gain.typeInBalloon;
+    ASSERT_TRUE (settled (typeIn.animator));
+    typeIn.editor.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    test::pumpMessages (30);
+    EXPECT_EQ (typeIn.getTimerInterval(), 250);
+    EXPECT_TRUE (test::pumpMessagesUntil ([&typeIn]
+                                          { return ! typeIn.isVisible(); },
+                                          2000));
+    ASSERT_TRUE (settled (typeIn.animator));
+    EXPECT_EQ (typeIn.getAlpha(), 0.0f);
+
+    // Losing the focus to another control: hidden after 500 ms.
+    gain.openTypeInBalloon();
+    ASSERT_TRUE (typeIn.editor.hasKeyboardFocus (false));
+    juce::TextEditor elsewhere;
+    bench.host.addAndMakeVisible (elsewhere);
+    elsewhere.setBounds (0, 0, 50, 20);
+    elsewhere.grabKeyboardFocus();
+    test::pumpMessages (30);
+    EXPECT_EQ (typeIn.getTimerInterval(), 500);
+    EXPECT_TRUE (test::pumpMessagesUntil ([&typeIn]
+                                          { return ! typeIn.isVisible(); },
+                                          2000));
+}
+
+TEST_F (KnobDisplaysTest, EditValueOpensTheTypeInBalloonAsShiftClickDoes)
+{
+    WendleKnob::contextMenuCallback (ControlMenuItem::EditValue, &knob);
+    ASSERT_NE (knob.typeInBalloon, nullptr);
+    auto& typeIn = *knob.typeInBalloon;
+    const auto fromMenu = typeIn.getBounds();
+    EXPECT_EQ (typeIn.editor.getText(), bench.processor.filterCutoff->getText (bench.processor.filterCutoff->getValue(), 12));
+    EXPECT_TRUE (typeIn.editor.hasKeyboardFocus (false));
+    ASSERT_TRUE (settled (typeIn.animator));
+    EXPECT_EQ (typeIn.getBounds(), fromMenu) << "the fade ends where the balloon was placed";
+    EXPECT_EQ (typeIn.getAlpha(), 240.0f / 255.0f);
+
+    typeIn.fadeOut();
+    ASSERT_TRUE (settled (typeIn.animator));
+    shiftClick();
+    EXPECT_EQ (typeIn.getBounds(), fromMenu);
+    EXPECT_TRUE (typeIn.isVisible());
+}
+
+TEST_F (KnobDisplaysTest, LabelStyleShowsTheNameAndTakesTypedValues)
+{
+    WendleKnob labelled { {} };
+    labelled.displayStyle = WendleKnob::labelStyle;
+    labelled.showNameWhenIdle = true;
+    bench.host.addAndMakeVisible (labelled);
+    labelled.attachParameter (bench.processor.mix, bench.strip (SharedData::smallKnobSlot), 129, 10, 10);
+
+    EXPECT_FLOAT_EQ (labelled.labelRowHeight, 10.0f);
+    EXPECT_EQ (labelled.getBounds(), juce::Rectangle<int> (10, 10, 40, 10 + 40 + 16));
+    EXPECT_TRUE (labelled.nameLabel.isVisible());
+    EXPECT_EQ (labelled.nameLabel.getParentComponent(), &labelled);
+    EXPECT_EQ (labelled.nameLabel.getText(), "Mix");
+    EXPECT_EQ (labelled.nameLabel.getBounds(), juce::Rectangle<int> (0, 46, 40, 16));
+
+    // With a wider row the frame is centred in it.
+    labelled.setKnobBounds (10, 10, 20, 4, 10);
+    EXPECT_FLOAT_EQ (labelled.frameOffsetX, 10.0f);
+    EXPECT_EQ (labelled.getBounds(), juce::Rectangle<int> (10, 10, 60, 66));
+    EXPECT_EQ (labelled.nameLabel.getBounds(), juce::Rectangle<int> (4, 46, 60, 16));
+
+    test::SliderLog sliderLog;
+    labelled.addListener (&sliderLog);
+    labelled.nameLabel.setText ("25%", juce::sendNotificationSync);
+    test::pumpMessages (30);
+    EXPECT_NEAR (labelled.getValue(), bench.processor.mix->getValueForText ("25%"), 1e-6);
+    EXPECT_EQ (sliderLog.count ("value"), 1);
+
+    // Idle: the name comes back when its timer finds the knob unused.
+    labelled.timerCallback (0);
+    EXPECT_EQ (labelled.nameLabel.getText(), "Mix");
+
+    // Every other style hides the label.
+    WendleKnob balloonKnob { {} };
+    balloonKnob.displayStyle = WendleKnob::balloonStyle;
+    balloonKnob.attachParameter (bench.processor.mix, bench.strip (SharedData::smallKnobSlot), 129, 0, 0);
+    EXPECT_FALSE (balloonKnob.nameLabel.isVisible());
+    EXPECT_EQ (balloonKnob.getNumChildComponents(), 0);
+}
+} // namespace
