@@ -200,6 +200,9 @@ void ZerfalSpheresPluginWindow::toggleLeftHandedMouse()
     windowSettings.saveShared();
 
     // The controls read it at their next mouse press.
+    for (auto* knob : knobs)
+        knob->leftHandedMouse = leftHanded;
+
     for (auto* button : parameterButtons)
         button->leftHandedMouse = leftHanded;
 }

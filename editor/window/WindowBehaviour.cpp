@@ -3,11 +3,23 @@
 // lock messages and the randomizer. All on the message thread.
 
 #include "editor/controls/ControlMenu.h"
+#include "editor/controls/KnobTypeInBalloon.h"
 #include "editor/window/ZerfalSpheresPluginWindow.h"
+
+#include <cmath>
 
 namespace
 {
 constexpr int nameCharactersLimit = 50;
+constexpr int typeInCloseMilliseconds = 100;
+// The output knobs stay within this of unity gain.
+constexpr float outputRandomSpan = 0.15f;
+
+wendle::WendleKnob* asBoundKnob (juce::Slider* slider)
+{
+    auto* knob = dynamic_cast<wendle::WendleKnob*> (slider);
+    return knob != nullptr && knob->parameter != nullptr ? knob : nullptr;
+}
 } // namespace
 
 void ZerfalSpheresPluginWindow::timerCallback (int timerID)
@@ -30,8 +42,36 @@ void ZerfalSpheresPluginWindow::timerCallback (int timerID)
 
 void ZerfalSpheresPluginWindow::syncControlsFromParameters()
 {
+    for (auto* knob : knobs)
+        knob->syncFromParameter();
+
     for (auto* button : parameterButtons)
         button->syncFromParameter();
+}
+
+void ZerfalSpheresPluginWindow::sliderDragStarted (juce::Slider* slider)
+{
+    if (auto* knob = asBoundKnob (slider))
+        knob->parameter->beginChangeGesture();
+}
+
+void ZerfalSpheresPluginWindow::sliderValueChanged (juce::Slider* slider)
+{
+    if (auto* knob = asBoundKnob (slider))
+        knob->parameter->setValueNotifyingHost ((float) knob->getValue());
+}
+
+void ZerfalSpheresPluginWindow::sliderDragEnded (juce::Slider* slider)
+{
+    if (auto* knob = asBoundKnob (slider))
+        knob->parameter->endChangeGesture();
+}
+
+void ZerfalSpheresPluginWindow::mouseDown (const juce::MouseEvent&)
+{
+    for (auto* knob : knobs)
+        if (knob->typeInBalloon != nullptr)
+            knob->typeInBalloon->startTimer (typeInCloseMilliseconds);
 }
 
 void ZerfalSpheresPluginWindow::buttonClicked (juce::Button* button)
@@ -77,6 +117,20 @@ void ZerfalSpheresPluginWindow::actionListenerCallback (const juce::String& mess
 
 void ZerfalSpheresPluginWindow::setAllControlsLocked (bool shouldBeLocked)
 {
+    for (auto* knob : knobs)
+    {
+        if (knob->lockable)
+        {
+            knob->locked = shouldBeLocked;
+            knob->randomLocked = shouldBeLocked;
+        }
+
+        knob->lockIcon.setVisible (shouldBeLocked && knob->lockable);
+
+        if (knob->randomLockable)
+            knob->randomLocked = shouldBeLocked;
+    }
+
     // A switch that is not lockable (Bypass) stays locked either way; the
     // indicators come to the front so no neighbour covers them.
     for (auto* button : parameterButtons)
@@ -92,6 +146,10 @@ void ZerfalSpheresPluginWindow::updateLockedParameterList()
 {
     processor->lockedParameterNames.clear();
 
+    for (auto* knob : knobs)
+        if (knob->parameter != nullptr && knob->locked)
+            processor->lockedParameterNames.add (knob->parameter->getName (nameCharactersLimit));
+
     for (auto* button : parameterButtons)
         if (button->parameter != nullptr && button->locked)
             processor->lockedParameterNames.add (button->parameter->getName (nameCharactersLimit));
@@ -102,6 +160,27 @@ void ZerfalSpheresPluginWindow::updateLockedParameterList()
 void ZerfalSpheresPluginWindow::randomizeControls()
 {
     processor->suspendProcessing (true);
+
+    for (auto* knob : knobs)
+    {
+        // A skipped knob draws no random numbers.
+        if (knob->randomLocked)
+            continue;
+
+        const auto step = std::floor (std::min (random.nextFloat(), 0.9999999f) * 100.0f) / 100.0f;
+        auto value = step;
+
+        if (knob == &filterOutputKnob || knob == &delayOutputKnob)
+            value = random.nextBool() ? 0.5f - outputRandomSpan * step : 0.5f + outputRandomSpan * step;
+
+        // Delivered asynchronously: the parameter follows, without a gesture,
+        // once the slider's notification arrives.
+        knob->setValue (value, juce::sendNotification);
+
+        if (! knob->showNameWhenIdle)
+            knob->updateValueText();
+    }
+
     layoutSpheres (true);
     processor->suspendProcessing (false);
 }

@@ -6,6 +6,7 @@
 #include "editor/components/PanelDecorations.h"
 #include "editor/components/WendleLabel.h"
 #include "editor/controls/WendleButton.h"
+#include "editor/controls/WendleKnob.h"
 #include "editor/design/PanelLayout.h"
 #include "editor/presets/ComboboxSubmenu.h"
 #include "editor/presets/PresetCommands.h"
@@ -22,11 +23,6 @@
 
 class ZerfalSpheresEditor;
 
-namespace wendle
-{
-class WendleKnob;
-}
-
 /** The whole user interface: a 480 x 460 component that the editor scales as
     a unit. It owns every control, builds the top bar (background, logo, name,
     preset controls and the small buttons at the right) and builds it again
@@ -36,6 +32,7 @@ class WendleKnob;
     message thread; nothing is pushed from the processor. */
 class ZerfalSpheresPluginWindow : public juce::Component,
                                   public juce::MultiTimer,
+                                  public juce::Slider::Listener,
                                   public juce::Button::Listener,
                                   public juce::ChangeListener,
                                   public juce::ActionListener,
@@ -50,6 +47,14 @@ public:
     /** Timer 0 refreshes the controls from the parameters; timer 1 is the
         one-shot relayout of the sphere display. */
     void timerCallback (int timerID) override;
+
+    /** A knob's drag is one host gesture; its value changes reach the host. */
+    void sliderValueChanged (juce::Slider* slider) override;
+    void sliderDragStarted (juce::Slider* slider) override;
+    void sliderDragEnded (juce::Slider* slider) override;
+
+    /** A click on the window itself closes any open type-in balloon. */
+    void mouseDown (const juce::MouseEvent& event) override;
 
     /** A parameter switch writes its parameter in one gesture; the action
         buttons do their work in onClick. */
@@ -166,7 +171,19 @@ public:
     juce::PopupMenu optionsMenu;
     /** The main panel's knobs, in panel order; not owned. */
     juce::Array<wendle::WendleKnob*> knobs;
-    // The main panel's knobs join here.
+    wendle::WendleKnob cutoffKnob { {} };
+    wendle::WendleKnob cutoffSpreadKnob { {} };
+    wendle::WendleKnob resonanceKnob { {} };
+    wendle::WendleKnob resonanceSpreadKnob { {} };
+    wendle::WendleKnob filterInputKnob { {} };
+    wendle::WendleKnob filterOutputKnob { {} };
+    wendle::WendleKnob delayTimeKnob { {} };
+    wendle::WendleKnob timeSpreadKnob { {} };
+    wendle::WendleKnob feedbackKnob { {} };
+    wendle::WendleKnob feedbackSpreadKnob { {} };
+    wendle::WendleKnob delayOutputKnob { {} };
+    wendle::WendleKnob spheresKnob { {} };
+    wendle::WendleKnob mixKnob { {} };
     std::array<Link, 4> links;
     std::array<juce::Image, 2 * numParameterButtonPairs> parameterButtonImages;
     /** Bypass first, then the main panel's switches; not owned. */
@@ -205,6 +222,9 @@ public:
 
 private:
     void addActionButton (wendle::WendleButton& button, TopBarButton pair, juce::Point<int> position, const juce::String& title);
+    void addKnob (size_t layoutIndex);
+    void setUpKnob (wendle::WendleKnob& knob);
+    wendle::WendleKnob& knobAt (size_t layoutIndex);
     void addParameterSwitch (wendle::WendleButton& button, wendle::WendleParameterBool* parameter, const juce::Image& normalImage, const juce::Image& downImage, size_t layoutIndex);
     void addLabels();
     void syncControlsFromParameters();
