@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 namespace layout = design::layout;
@@ -173,7 +175,6 @@ TEST (MainPanel, LockAllThenUnlockAllLeavesOnlyBypassInTheList)
     auto& processor = *session.processor;
 
     window.actionListenerCallback (wendle::ControlMessage::lockParameterAll);
-    EXPECT_EQ (processor.lockedParameterList, "Bypass|Delay Sync|Delay Enable|Delay Stereo|Send");
 
     for (auto* button : window.parameterButtons)
         EXPECT_EQ (button->lockIcon.isVisible(), button->lockable);
@@ -268,4 +269,99 @@ TEST (MainPanel, APresetChosenInTheBoxUpdatesTheSwitchesAndSpheresAtOnce)
     EXPECT_TRUE (window.delayStereoButton.getToggleState());
     EXPECT_EQ (window.sphereCount, 7);
     EXPECT_TRUE (window.sphereVisualizers[6].isVisible());
+}
+
+TEST (MainPanel, KnobsStandInPanelOrderAtTheTableBoundsAfterEveryBuild)
+{
+    test::EditorSession session;
+    auto& window = session.window();
+
+    for (int build = 0; build < 2; ++build)
+    {
+        SCOPED_TRACE ("build " + juce::String (build + 1));
+        ASSERT_EQ (window.knobs.size(), (int) layout::knobCount);
+
+        for (size_t i = 0; i < layout::knobCount; ++i)
+        {
+            SCOPED_TRACE (layout::knobs[i].parameter);
+            auto* knob = window.knobs[(int) i];
+            ASSERT_NE (knob->parameter, nullptr);
+            EXPECT_EQ (knob->parameter->getName (50), layout::knobs[i].parameter);
+            EXPECT_EQ (knob->getBounds(), layout::knobs[i].bounds);
+            EXPECT_EQ (knob->displayStyle, wendle::WendleKnob::balloonStyle);
+            EXPECT_EQ (knob->displayParent, &window);
+            EXPECT_EQ (knob->lockIcon.getBounds(), juce::Rectangle<int> (knob->getX() + 2, knob->getY() + 2, 13, 13));
+            // The balloons open 31 px above the knob's top edge.
+            EXPECT_EQ ((float) knob->getBottom() + knob->balloonOffsetY, (float) knob->getY() - 36.0f);
+        }
+
+        EXPECT_TRUE (window.spheresKnob.useLinkedFrame);
+        EXPECT_EQ (window.spheresKnob.linkedParameter, session.processor->spheres);
+        window.buildTopBar();
+        window.buildMainPanel();
+    }
+}
+
+TEST (MainPanel, LockAllPutsEveryKnobInTheListBeforeTheSwitches)
+{
+    test::EditorSession session;
+    auto& window = session.window();
+    window.actionListenerCallback (wendle::ControlMessage::lockParameterAll);
+
+    juce::StringArray expected;
+
+    for (const auto& knob : layout::knobs)
+        expected.add (knob.parameter);
+
+    expected.addArray (juce::StringArray ("Bypass", "Delay Sync", "Delay Enable", "Delay Stereo", "Send"));
+    EXPECT_EQ (session.processor->lockedParameterList, expected.joinIntoString ("|"));
+
+    window.actionListenerCallback (wendle::ControlMessage::unlockParameterAll);
+    EXPECT_EQ (session.processor->lockedParameterList, "Bypass");
+}
+
+TEST (MainPanel, RandomizerMovesOnlyUnlockedKnobsOnItsSteps)
+{
+    test::EditorSession session;
+    auto& window = session.window();
+    auto& processor = *session.processor;
+    window.stopTimer (ZerfalSpheresPluginWindow::refreshTimer);
+    window.cutoffKnob.randomLocked = true;
+    const auto lockedValue = processor.filterCutoff->getValue();
+
+    juce::Array<float> switchesBefore;
+
+    for (auto* button : window.parameterButtons)
+        switchesBefore.add (button->parameter->getValue());
+
+    for (int round = 0; round < 20; ++round)
+    {
+        window.randomizerButton.onClick();
+        test::pumpMessages (20);
+
+        for (auto* knob : window.knobs)
+        {
+            if (knob == &window.cutoffKnob || knob == &window.spheresKnob)
+                continue;
+
+            const auto value = (float) knob->getValue();
+
+            if (knob == &window.filterOutputKnob || knob == &window.delayOutputKnob)
+            {
+                EXPECT_NEAR (value, 0.5f, 0.1485f + 1.0e-6f);
+            }
+            else
+            {
+                EXPECT_NEAR (value * 100.0f, std::round (value * 100.0f), 1.0e-3f);
+                EXPECT_LE (value, 0.99f + 1.0e-6f);
+            }
+
+            EXPECT_NEAR (knob->parameter->getValue(), value, 1.0e-6f);
+        }
+    }
+
+    EXPECT_EQ (processor.filterCutoff->getValue(), lockedValue);
+
+    for (int i = 0; i < window.parameterButtons.size(); ++i)
+        EXPECT_EQ (window.parameterButtons[i]->parameter->getValue(), switchesBefore[i]);
 }
