@@ -15,7 +15,7 @@ packages=(
     cmake g++ make pkg-config ccache
     juce-modules-source libexpat1-dev
     libcurl4-gnutls-dev libfreetype-dev libfontconfig1-dev libx11-dev libxext-dev
-    libxrandr-dev libxinerama-dev libxcursor-dev libxtst-dev libgl1-mesa-dev libgl1-mesa-dri
+    libxrandr-dev libxinerama-dev libxcursor-dev libxtst-dev libxfixes-dev libgl1-mesa-dev libgl1-mesa-dri
     fonts-open-sans
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb

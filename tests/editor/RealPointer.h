@@ -4,6 +4,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 
 // Xlib's macros clash with names in the test framework and in JUCE.
@@ -70,6 +71,23 @@ public:
     void setCtrl (bool down) { setKey (XK_Control_L, down); }
     void setShift (bool down) { setKey (XK_Shift_L, down); }
     void setAlt (bool down) { setKey (XK_Alt_L, down); }
+
+    /** The name of the cursor the X server shows now, e.g. "hand2" for
+        JUCE's pointing hand; empty for an unnamed one such as the default. */
+    juce::String getCursorName() const
+    {
+        juce::String name;
+
+        if (auto* image = XFixesGetCursorImage (display))
+        {
+            if (image->name != nullptr)
+                name = image->name;
+
+            XFree (image);
+        }
+
+        return name;
+    }
 
     static constexpr int left = 1;
     static constexpr int right = 3;

@@ -27,6 +27,9 @@ const juce::Point<int> rowSpot { 107 + 100, 44 + 20 };
 const juce::Point<int> rowEmptySpot { 107 + 270, 44 + 50 };
 const juce::Point<int> dimmedSpot { 240, 400 };
 
+// The X cursor JUCE shows for its pointing hand.
+constexpr auto pointingHand = "hand2";
+
 int countRedPixels (const juce::Image& picture, juce::Rectangle<int> area)
 {
     int count = 0;
@@ -101,10 +104,23 @@ protected:
         return window->getEditorScreenBounds().getTopLeft() + windowPosition;
     }
 
+    /** The plug-in reads its X events when the host's run loop finds its
+        connection readable; an event that arrives while the plug-in waits for
+        a reply of its own is queued unseen until the next one comes. A pointer
+        that jumps to a spot and stops may so stay unseen, however long the
+        test waits: it arrives from one pixel away, as any real glide does,
+        and the second step brings the first to the plug-in. */
+    void pointAt (juce::Point<int> windowPosition)
+    {
+        pointer.moveTo (onScreen (windowPosition - juce::Point<int> (1, 0)));
+        test::pumpMessages (50);
+        pointer.moveTo (onScreen (windowPosition));
+        test::pumpMessages (300);
+    }
+
     void clickAt (juce::Point<int> windowPosition)
     {
-        pointer.moveTo (onScreen (windowPosition));
-        test::pumpMessages (100);
+        pointAt (windowPosition);
         pointer.press (test::RealPointer::left);
         test::pumpMessages (50);
         pointer.release (test::RealPointer::left);
@@ -132,7 +148,6 @@ TEST_F (HostedNotificationsTest, TheBellShowsTheNewVersionRowAndClearsTheBadge)
     ASSERT_TRUE (closed.isValid());
     EXPECT_GT (countRedPixels (closed, badgeArea), 20) << "no badge";
 
-    // The links button has the pointing hand too.
     clickAt (bell);
     const auto open = capture();
     EXPECT_TRUE (test::writeArtefactPng (open, "notifications-panel-one-row.png").existsAsFile());
@@ -144,7 +159,8 @@ TEST_F (HostedNotificationsTest, TheBellShowsTheNewVersionRowAndClearsTheBadge)
 
     // The row shows what the same code draws in this process for the
     // downloaded news: its title "New Version Available: v.1.2.0", its text
-    // and the download icon.
+    // and the download icon, plain and under the pointer.
+    juce::Image expectedHovered;
     {
         ZerfalSpheresProcessor processor;
         finishDownload (processor.notifications);
@@ -160,11 +176,26 @@ TEST_F (HostedNotificationsTest, TheBellShowsTheNewVersionRowAndClearsTheBadge)
 
         const auto expected = test::renderComponent (inProcess).getClippedImage (firstRowShown);
         EXPECT_LT (meanDifference (open.getClippedImage (firstRowShown), expected), 1.0);
+
+        rows[0]->hovered = true;
+        expectedHovered = test::renderComponent (inProcess).getClippedImage (firstRowShown);
     }
+
+    pointAt (rowEmptySpot);
+    const auto hovered = capture();
+    EXPECT_LT (meanDifference (hovered.getClippedImage (firstRowShown), expectedHovered), 1.0);
+    EXPECT_GT (hovered.getPixelAt (rowEmptySpot.x, rowEmptySpot.y).getRed(), open.getPixelAt (rowEmptySpot.x, rowEmptySpot.y).getRed() + 5);
+    EXPECT_EQ (pointer.getCursorName(), pointingHand);
+    test::writeArtefactPng (hovered, "notifications-panel-row-hovered.png");
 
     clickAt (rowSpot);
     EXPECT_EQ (readOpenedPages(), juce::StringArray (wendle::NewsFile::accountPageLink));
     EXPECT_NEAR (capture().getPixelAt (dimmedSpot.x, dimmedSpot.y).getRed(), open.getPixelAt (dimmedSpot.x, dimmedSpot.y).getRed(), 3.0);
+
+    // Off the row: the highlight and the hand go.
+    pointAt (dimmedSpot);
+    EXPECT_NEAR (capture().getPixelAt (rowEmptySpot.x, rowEmptySpot.y).getRed(), open.getPixelAt (rowEmptySpot.x, rowEmptySpot.y).getRed(), 2.0);
+    EXPECT_NE (pointer.getCursorName(), pointingHand);
 
     clickAt (dimmedSpot);
     const auto closedAgain = capture();
@@ -194,7 +225,12 @@ TEST_F (HostedNotificationsTest, SwitchedOffTheBellShowsTheNoticeAndKeepsTheBadg
     // Dimmed, but there.
     EXPECT_GT (countRedPixels (open, badgeArea), 20);
 
-    // The notice row has no link: a click opens nothing and leaves the panel open.
+    // The notice row has no link: it lights up under the pointer without the
+    // hand, and a click opens nothing and leaves the panel open.
+    pointAt (rowEmptySpot);
+    EXPECT_GT (capture().getPixelAt (rowEmptySpot.x, rowEmptySpot.y).getRed(), open.getPixelAt (rowEmptySpot.x, rowEmptySpot.y).getRed() + 5);
+    EXPECT_NE (pointer.getCursorName(), pointingHand);
+
     clickAt (rowSpot);
     EXPECT_GT (capture().getPixelAt (rowEmptySpot.x, rowEmptySpot.y).getBrightness(), 0.75f);
     EXPECT_TRUE (readOpenedPages().isEmpty());
