@@ -1,6 +1,7 @@
 // The notifications panel and its badge in the plug-in window, built on a
 // processor whose news comes from a loopback server.
 
+#include "ZerfalResources.h"
 #include "editor/WebPage.h"
 #include "editor/ZerfalSpheresEditor.h"
 #include "editor/design/Palette.h"
@@ -138,6 +139,19 @@ TEST_F (NotificationPanelTest, TheBellShowsTheAnnouncedVersionAndClearsTheBadge)
     ASSERT_EQ (rows().size(), 1);
     auto& row = *rows()[0];
     EXPECT_EQ (rowText (row), "New Version Available: v.1.2.0\nLog in to your account to download the new version.\n");
+
+    // A bold title line over a plain one, both 14 high, in dark grey.
+    ASSERT_EQ (row.content.getNumAttributes(), 2);
+    const auto& title = row.content.getAttribute (0);
+    const auto& text = row.content.getAttribute (1);
+    EXPECT_EQ (title.range.getLength(), juce::String ("New Version Available: v.1.2.0\n").length());
+    EXPECT_EQ (title.font, juce::Font (14.0f, juce::Font::bold));
+    EXPECT_EQ (text.font, juce::Font (14.0f, juce::Font::plain));
+    EXPECT_EQ (title.colour, juce::Colour (0xff202020));
+    EXPECT_EQ (text.colour, juce::Colour (0xff202020));
+    EXPECT_EQ (row.content.getJustification(), juce::Justification (juce::Justification::left));
+    EXPECT_EQ (row.content.getWordWrap(), juce::AttributedString::byWord);
+
     EXPECT_EQ (row.link, wendle::NewsFile::accountPageLink);
     EXPECT_EQ (row.iconShown, Entry::Icon::download);
     EXPECT_EQ (row.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
@@ -356,6 +370,55 @@ TEST_F (NotificationPanelTest, ARowOpensItsLinkAndTheDimmedAreaCloses)
     EXPECT_TRUE (panel().isVisible());
 }
 
+TEST_F (NotificationPanelTest, AClickOutsideTheRowsAndTheScrollBarCloses)
+{
+    struct Case
+    {
+        const char* name;
+        int rows;
+        juce::Point<int> spot;
+        bool closes;
+    };
+
+    // The viewport is 294 wide and the rows 282: its last 12 pixels hold the
+    // scroll bar when there is one, and are empty otherwise.
+    const Case cases[] = {
+        { "dimmed area", 1, { 240, 400 }, true },
+        { "box margin", 1, { boxX + 2, boxY + 30 }, true },
+        { "viewport beside the row", 1, { listX + 288, listY + 20 }, true },
+        { "scroll bar", 3, { listX + 288, listY + 60 }, false },
+        { "a row without a link", 3, { listX + 100, listY + 60 }, false },
+        { "dimmed area with a scroll bar", 3, { 20, 400 }, true },
+    };
+
+    openWithReply (newsDocument ("1.1.1", ""));
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        panel().clearEntries();
+
+        for (int i = 0; i < c.rows; ++i)
+            panel().addEntry ("Notice", "Text", "#", "news");
+
+        panel().showEntries();
+        test::pumpMessages (100);
+        ASSERT_TRUE (panel().isVisible());
+
+        desktopMouse().click (c.spot);
+
+        if (c.closes)
+        {
+            waitForFadeOut();
+        }
+        else
+        {
+            test::pumpMessages (200);
+            EXPECT_TRUE (panel().isVisible());
+        }
+    }
+}
+
 TEST_F (NotificationPanelTest, TheBadgeFollowsTheCountOnlyWhenTheTopBarIsBuilt)
 {
     openWithReply (newsDocument ("1.2.0", newerVersionId));
@@ -420,21 +483,74 @@ TEST (NotificationBadge, DrawsTheCountOnOneLineInsideItself)
     }
 }
 
+/** The row's icon area as drawn, on its own. */
+juce::Image drawIconArea (juce::Drawable& icon)
+{
+    juce::Image picture (juce::Image::ARGB, 25, 25, true);
+    juce::Graphics g (picture);
+    icon.draw (g, 1.0f);
+    return picture;
+}
+
+/** The embedded artwork in the rows' dark grey, centred in the icon square. */
+juce::Image drawExpectedIcon (const char* svg, int size)
+{
+    auto art = juce::Drawable::createFromImageData (svg, (size_t) size);
+    art->replaceColour (juce::Colours::black, juce::Colour (0xff202020));
+    art->setTransformToFit ({ 5.0f, 5.0f, 15.0f, 15.0f }, juce::RectanglePlacement::centred);
+    return drawIconArea (*art);
+}
+
+/** Where a picture has paint, and whether its fully opaque paint is all of one colour. */
+juce::Rectangle<int> inkBounds (const juce::Image& picture, juce::Colour solidColour, bool& solidIsThatColour)
+{
+    juce::Rectangle<int> ink;
+    solidIsThatColour = true;
+
+    for (int y = 0; y < picture.getHeight(); ++y)
+        for (int x = 0; x < picture.getWidth(); ++x)
+        {
+            const auto pixel = picture.getPixelAt (x, y);
+
+            if (pixel.getAlpha() == 0)
+                continue;
+
+            ink = ink.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : ink.getUnion ({ x, y, 1, 1 });
+
+            if (pixel.getAlpha() == 255 && pixel != solidColour)
+                solidIsThatColour = false;
+        }
+
+    return ink;
+}
+
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+
+    return true;
+}
+
 TEST (NotificationEntry, TheTypeSelectsTheIcon)
 {
     struct Case
     {
         const char* type;
         Entry::Icon icon;
+        const char* svg;
+        int size;
     };
 
     const Case cases[] = {
-        { "notify-update-7", Entry::Icon::download },
-        { "UPDATE", Entry::Icon::download },
-        { "smiley", Entry::Icon::face },
-        { "Smiley-update", Entry::Icon::download },
-        { "notify", Entry::Icon::news },
-        { "", Entry::Icon::news },
+        { "notify-update-7", Entry::Icon::download, ZerfalResources::NotificationDownload_svg, ZerfalResources::NotificationDownload_svgSize },
+        { "UPDATE", Entry::Icon::download, ZerfalResources::NotificationDownload_svg, ZerfalResources::NotificationDownload_svgSize },
+        { "smiley", Entry::Icon::face, ZerfalResources::NotificationFace_svg, ZerfalResources::NotificationFace_svgSize },
+        { "Smiley-update", Entry::Icon::download, ZerfalResources::NotificationDownload_svg, ZerfalResources::NotificationDownload_svgSize },
+        { "notify", Entry::Icon::news, ZerfalResources::NotificationNews_svg, ZerfalResources::NotificationNews_svgSize },
+        { "", Entry::Icon::news, ZerfalResources::NotificationNews_svg, ZerfalResources::NotificationNews_svgSize },
     };
 
     for (const auto& c : cases)
@@ -446,6 +562,15 @@ TEST (NotificationEntry, TheTypeSelectsTheIcon)
         EXPECT_EQ (row.iconShown, c.icon);
         ASSERT_NE (row.icon, nullptr);
         EXPECT_EQ (row.icon->getParentComponent(), &row);
-        EXPECT_TRUE (juce::Rectangle<int> (5, 5, 15, 15).contains (row.icon->getBoundsInParent())) << row.icon->getBoundsInParent().toString();
+        EXPECT_TRUE (row.icon->isVisible());
+
+        // The artwork the type names, in the text's dark grey, in the icon square.
+        const auto drawn = drawIconArea (*row.icon);
+        EXPECT_TRUE (samePixels (drawn, drawExpectedIcon (c.svg, c.size)));
+        bool allDarkGrey = false;
+        const auto ink = inkBounds (drawn, juce::Colour (0xff202020), allDarkGrey);
+        EXPECT_FALSE (ink.isEmpty());
+        EXPECT_TRUE (juce::Rectangle<int> (5, 5, 15, 15).contains (ink)) << ink.toString();
+        EXPECT_TRUE (allDarkGrey);
     }
 }
