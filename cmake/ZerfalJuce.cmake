@@ -39,13 +39,15 @@ target_compile_definitions(zerfal_juce
     INTERFACE
         $<TARGET_PROPERTY:zerfal_juce,COMPILE_DEFINITIONS>)
 
-target_include_directories(zerfal_juce
+# System includes: JUCE's own headers are not held to our warning rules.
+target_include_directories(zerfal_juce SYSTEM
     INTERFACE
         $<TARGET_PROPERTY:zerfal_juce,INCLUDE_DIRECTORIES>)
 
-# Our own sources: strict warnings, and no contraction of a * b + c into fused
-# multiply-adds, so the audio arithmetic is exactly the arithmetic written.
+# Our own sources: strict warnings, as errors, so none creeps in; and no
+# contraction of a * b + c into fused multiply-adds, so the audio arithmetic is
+# exactly the arithmetic written.
 add_library(zerfal_compile_options INTERFACE)
 target_compile_options(zerfal_compile_options INTERFACE
-    -Wall -Wextra -Wshadow -Wfloat-conversion
+    -Wall -Wextra -Wshadow -Wfloat-conversion -Werror
     -ffp-contract=off -fno-fast-math)
