@@ -74,34 +74,33 @@ TEST (SphereMapping, ActiveSphereCountFromTheIndex)
 
 TEST (SphereMapping, CutoffFan)
 {
+    // Worked by hand: the default cutoff is the log middle of 20 Hz .. 5 kHz,
+    // sqrt (20 * 5000) = 316.228 Hz, and the spheres step up by
+    // spread^2 * (15000 - 316.228) / count, e.g. 0.25 * 14683.772 / 5 = 734.189 Hz.
     struct Case
     {
         float spread;
-        int count;
+        std::vector<float> expected;
     };
 
-    for (const auto& c : { Case { 0.5f, 5 }, Case { 0.0f, 5 }, Case { 1.0f, 10 }, Case { 0.8f, 1 } })
+    const Case cases[] = {
+        { 0.5f, { 316.228f, 1050.416f, 1784.605f, 2518.794f, 3252.982f } },
+        { 0.0f, { 316.228f, 316.228f, 316.228f, 316.228f, 316.228f } },
+        { 1.0f, { 316.228f, 1784.605f, 3252.982f, 4721.359f, 6189.737f, 7658.114f, 9126.491f, 10594.868f, 12063.246f, 13531.623f } },
+        { 0.8f, { 316.228f } },
+        { 0.8f, { 316.228f, 3448.766f, 6581.304f } },
+    };
+
+    for (const auto& c : cases)
     {
+        const auto count = (int) c.expected.size();
         auto processor = makeProcessor();
-        setSpheres (*processor, c.count);
+        setSpheres (*processor, count);
         processor->filterCutoffSpread->setValue (c.spread);
         processor->updateSphereParameters();
 
-        const auto cutoff = processor->filterCutoff->value.load();
-        EXPECT_NEAR (cutoff, 316.2f, 0.05f);
-
-        const auto step = (c.spread * c.spread) * (15000.0f - cutoff) / (float) c.count;
-        std::vector<float> expected;
-
-        for (int i = 0; i < c.count; ++i)
-            expected.push_back ((float) i * step + cutoff);
-
-        EXPECT_EQ (cutoffs (*processor, c.count), expected) << c.spread << " " << c.count;
-
-        if (c.spread == 0.5f)
-        {
-            EXPECT_NEAR (step, 734.2f, 0.05f);
-        }
+        SCOPED_TRACE (juce::String (c.spread) + " spread, " + juce::String (count) + " spheres");
+        expectNear (cutoffs (*processor, count), c.expected, 0.01f, "cutoffs");
     }
 }
 
@@ -215,23 +214,28 @@ TEST (SphereMapping, DelayTimes)
 
 TEST (SphereMapping, SyncedDivisionFromTheTime)
 {
+    // At 120 bpm and 48 kHz a quarter note is 24000 samples.
     struct Case
     {
         float time;
         int division;
+        float samples;
     };
 
-    for (const auto& c : { Case { 1.0f, 0 }, Case { 0.75f, 3 }, Case { 0.5f, 7 }, Case { 0.0f, 14 }, Case { 0.05f, 13 } })
+    for (const auto& c : { Case { 1.0f, 0, 192000.0f }, // 2/1
+                           Case { 0.75f, 3, 64000.0f }, // 1/1T
+                           Case { 0.5f, 7, 24000.0f }, // 1/4
+                           Case { 0.0f, 14, 4000.0f }, // 1/16T
+                           Case { 0.05f, 13, 6000.0f } }) // 1/16
     {
         auto processor = makeProcessor();
         processor->delaySync->setValue (1.0f);
         processor->delayTime->setValue (c.time);
+        processor->delayLines[0].tempo = 120.0;
         processor->updateSphereParameters();
         EXPECT_EQ (processor->delayLines[0].division, c.division) << c.time;
         EXPECT_TRUE (processor->delayLines[0].sync);
-
-        const auto beatSeconds = (float) (60.0 / processor->delayLines[0].tempo * processor->delayLines[0].beats[c.division]);
-        EXPECT_EQ (processor->delayLines[0].delaySmoother.target, (float) ((double) beatSeconds * 48000.0)) << c.time;
+        EXPECT_NEAR (processor->delayLines[0].delaySmoother.target, c.samples, 0.01f) << c.time;
     }
 }
 

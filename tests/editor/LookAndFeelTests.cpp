@@ -41,6 +41,13 @@ juce::uint8 maxAlpha (const juce::Image& image, juce::Rectangle<int> region)
     return result;
 }
 
+// The smallest balloon: drawBubble reads its colours.
+struct Balloon : public juce::BubbleComponent
+{
+    void getContentSize (int& width, int& height) override { width = height = 10; }
+    void paintContent (juce::Graphics&, int, int) override {}
+};
+
 struct LookAndFeelTest : public ::testing::Test
 {
     WendleLookAndFeel lookAndFeel;
@@ -87,47 +94,155 @@ TEST_F (LookAndFeelTest, OnlyExactlyBoldFontsGetTheBoldTypeface)
     }
 }
 
-TEST_F (LookAndFeelTest, ColourTableOverridesTheDarkScheme)
+TEST_F (LookAndFeelTest, ComponentsPaintInTheLightGreySchemeOverTheDarkOne)
 {
-    const std::pair<int, juce::uint32> table[] = {
-        { juce::PopupMenu::backgroundColourId, 0x00000000 },
-        { juce::PopupMenu::textColourId, 0xff202020 },
-        { juce::PopupMenu::highlightedBackgroundColourId, 0xffd2d2d2 },
-        { juce::PopupMenu::highlightedTextColourId, 0xff151515 },
-        { juce::PopupMenu::headerTextColourId, 0xff202020 },
-        { juce::Label::textColourId, 0xff202020 },
-        { juce::Label::textWhenEditingColourId, 0xff202020 },
-        { juce::ComboBox::textColourId, 0xffd2d2d2 },
-        { juce::ComboBox::arrowColourId, 0xffd2d2d2 },
-        { juce::BubbleComponent::backgroundColourId, 0xf2d2d2d2 },
-        { juce::BubbleComponent::outlineColourId, 0x73969696 },
-        { juce::TooltipWindow::backgroundColourId, 0xffd2d2d2 },
-        { juce::TooltipWindow::textColourId, 0xff202020 },
-        { juce::TextButton::buttonColourId, 0x80d2d2d2 },
-        { juce::TextButton::buttonOnColourId, 0xff3b3b3b },
-        { juce::TextButton::textColourOffId, 0xff000000 },
-        { juce::TextButton::textColourOnId, 0xff202020 },
-        { juce::ToggleButton::textColourId, 0xff202020 },
-        { juce::ToggleButton::tickColourId, 0xff202020 },
-        { juce::TextEditor::backgroundColourId, 0x00000000 },
-        { juce::TextEditor::textColourId, 0xff202020 },
-        { juce::TextEditor::outlineColourId, 0x00000000 },
-        { juce::TextEditor::focusedOutlineColourId, 0x00000000 },
-        { juce::TextEditor::highlightColourId, 0xffa1a1a1 },
-        { juce::TextEditor::highlightedTextColourId, 0xff181818 },
-        { juce::CaretComponent::caretColourId, 0xff535353 },
-        { juce::ScrollBar::thumbColourId, 0xffa1a1a1 },
-        { juce::ListBox::backgroundColourId, 0x00000000 },
-        { juce::ListBox::textColourId, 0xff202020 },
-        { juce::Slider::thumbColourId, 0xff788593 },
-        { juce::Slider::trackColourId, 0xff35495e },
-        { juce::Slider::backgroundColourId, 0xff18191a },
+    // Each stock component painted with the look-and-feel must show these
+    // colours on screen; the ones it leaves transparent show nothing there.
+    struct Case
+    {
+        const char* name;
+        std::function<std::unique_ptr<juce::Component>()> make;
+        std::vector<juce::uint32> shown;
+        juce::Point<int> emptyPoint;
     };
 
-    for (const auto& [id, argb] : table)
-        EXPECT_EQ (lookAndFeel.findColour (id), juce::Colour (argb)) << "colour id 0x" << juce::String::toHexString (id);
+    const auto withText = [] (auto component)
+    {
+        component->setText ("MMMM WWWW", juce::dontSendNotification);
+        return component;
+    };
 
-    // Everything else keeps the dark scheme, the tooltip outline included.
+    const Case cases[] = {
+        { "label", [&]
+          { return withText (std::make_unique<juce::Label>()); },
+          { 0xff202020 },
+          { 198, 38 } },
+        { "text editor", [&]
+          {
+              // Text takes its colour as it is inserted.
+              auto editor = std::make_unique<juce::TextEditor>();
+              editor->setLookAndFeel (&lookAndFeel);
+              editor->setText ("MMMM WWWW");
+              return editor;
+          },
+          { 0xff202020 },
+          { 198, 38 } },
+        { "combo box", []
+          {
+              auto box = std::make_unique<juce::ComboBox>();
+              box->addItem ("MMMM WWWW", 1);
+              box->setSelectedId (1, juce::dontSendNotification);
+              return box;
+          },
+          { 0xffd2d2d2 },
+          {} },
+        { "toggle button", []
+          {
+              auto button = std::make_unique<juce::ToggleButton> ("MMMM WWWW");
+              button->setToggleState (true, juce::dontSendNotification);
+              return button;
+          },
+          { 0xff202020 },
+          {} },
+        { "slider", []
+          {
+              auto slider = std::make_unique<juce::Slider> (juce::Slider::LinearHorizontal, juce::Slider::NoTextBox);
+              slider->setValue (0.5, juce::dontSendNotification);
+              return slider;
+          },
+          { 0xff788593, 0xff35495e, 0xff18191a },
+          {} },
+        { "caret", []
+          { return std::make_unique<juce::CaretComponent> (nullptr); },
+          { 0xff535353 },
+          {} },
+        { "scroll bar", []
+          {
+              auto bar = std::make_unique<juce::ScrollBar> (false);
+              bar->setAutoHide (false);
+              bar->setRangeLimits (0.0, 100.0);
+              bar->setCurrentRange (0.0, 30.0);
+              return bar;
+          },
+          { 0xffa1a1a1 },
+          { 198, 20 } },
+    };
+
+    // Glyph edges are part-covered pixels of the text colour: compare the
+    // colour of well-covered pixels only.
+    const auto shows = [] (const juce::Image& image, juce::Colour colour)
+    {
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+            {
+                const auto pixel = image.getPixelAt (x, y);
+
+                if (pixel.getAlpha() >= 200 && std::abs (pixel.getRed() - colour.getRed()) <= 3
+                    && std::abs (pixel.getGreen() - colour.getGreen()) <= 3 && std::abs (pixel.getBlue() - colour.getBlue()) <= 3)
+                    return true;
+            }
+
+        return false;
+    };
+
+    for (const auto& c : cases)
+    {
+        auto component = c.make();
+        component->setLookAndFeel (&lookAndFeel);
+        component->setBounds (0, 0, 200, 40);
+        const auto image = test::renderComponent (*component);
+
+        for (const auto argb : c.shown)
+            EXPECT_TRUE (shows (image, juce::Colour (argb))) << c.name << " shows 0x" << juce::String::toHexString (argb);
+
+        if (! c.emptyPoint.isOrigin())
+        {
+            EXPECT_EQ (test::alphaAt (image, c.emptyPoint.x, c.emptyPoint.y), 0) << c.name << " has no background";
+        }
+
+        component->setLookAndFeel (nullptr);
+    }
+
+    // Menu items, headers and the balloon are drawn by calls of their own.
+    struct Drawing
+    {
+        const char* name;
+        std::function<void (juce::Graphics&)> draw;
+        std::vector<juce::uint32> shown;
+    };
+
+    const juce::Rectangle<int> area (200, 40);
+    const Drawing drawings[] = {
+        { "menu item", [&] (juce::Graphics& g)
+          { lookAndFeel.drawPopupMenuItem (g, area, false, true, false, false, false, "MMMM WWWW", {}, nullptr, nullptr); },
+          { 0xff202020 } },
+        { "highlighted menu item", [&] (juce::Graphics& g)
+          { lookAndFeel.drawPopupMenuItem (g, area, false, true, true, false, false, "MMMM WWWW", {}, nullptr, nullptr); },
+          { 0xff151515 } },
+        { "menu section header", [&] (juce::Graphics& g)
+          { lookAndFeel.drawPopupMenuSectionHeader (g, area, "MMMM WWWW"); },
+          { 0xff202020 } },
+        { "balloon", [&] (juce::Graphics& g)
+          {
+              Balloon bubble;
+              bubble.setLookAndFeel (&lookAndFeel);
+              lookAndFeel.drawBubble (g, bubble, { 100.0f, 39.0f }, { 0.0f, 0.0f, 200.0f, 30.0f });
+              bubble.setLookAndFeel (nullptr);
+          },
+          { 0xf2d2d2d2 } },
+    };
+
+    for (const auto& d : drawings)
+    {
+        const auto image = test::renderInto (area.getWidth(), area.getHeight(), d.draw);
+
+        for (const auto argb : d.shown)
+            EXPECT_TRUE (shows (image, juce::Colour (argb))) << d.name << " shows 0x" << juce::String::toHexString (argb);
+    }
+
+    // The tooltip, menu background and highlight and text button colours are
+    // checked where those are drawn, further down. Everything the scheme leaves alone stays dark, the
+    // tooltip outline included.
     juce::LookAndFeel_V4 dark;
 
     for (const auto id : { (int) juce::TooltipWindow::outlineColourId,
