@@ -20,20 +20,17 @@ void fadeIn (juce::Component& balloon, juce::ComponentAnimator& animator, float 
 
 void fadeOut (juce::Component& balloon, juce::ComponentAnimator& animator)
 {
-    // Hidden already, or fading out through its snapshot.
-    if (! balloon.isVisible())
+    if (balloon.getAlpha() <= 0.0f)
         return;
 
-    if (balloon.getAlpha() > 0.0f && balloon.isShowing())
+    if (balloon.isShowing())
     {
         animator.animateComponent (&balloon, balloon.getBounds(), 0.0f, fadeMilliseconds, true, 1.0, 1.0);
     }
-    else
+    else if (balloon.isVisible())
     {
-        // Nothing seen yet to fade (a fade-in before its first step), or not
-        // on screen: gone at once, at alpha 0, or a fade-in about to start
-        // would show it anyway and an alpha left above 0 would keep every
-        // later fade-in from showing it.
+        // Off screen there is nothing to fade, and an alpha left above 0
+        // would keep every later fade-in from showing the balloon.
         animator.cancelAnimation (&balloon, false);
         balloon.setAlpha (0.0f);
     }

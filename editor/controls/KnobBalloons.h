@@ -11,10 +11,9 @@ constexpr int fadeMilliseconds = 300;
 /** From alpha 0 only: shows the balloon and fades it to opacity without a proxy. */
 void fadeIn (juce::Component& balloon, juce::ComponentAnimator& animator, float opacity);
 
-/** A shown balloon fades out through a snapshot while the balloon itself is
-        hidden; one that is not on screen, or whose fade-in has not yet made
-        a step, is hidden at once. Either way it ends at alpha 0, so the next
-        fade-in shows it again. */
+/** Above alpha 0: a shown balloon fades out through a snapshot while the
+        balloon itself is hidden; one that is not on screen is hidden at once
+        at alpha 0, so the next fade-in shows it again. */
 void fadeOut (juce::Component& balloon, juce::ComponentAnimator& animator);
 
 /** The rounded box inset by one pixel, in the owner's bubble colours. */

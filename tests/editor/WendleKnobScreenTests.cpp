@@ -1,5 +1,6 @@
 #include "tests/editor/RealPointer.h"
 
+#include "editor/controls/ControlMenu.h"
 #include "editor/controls/KnobTypeInBalloon.h"
 #include "editor/controls/KnobValueBalloon.h"
 #include "editor/controls/WendleKnob.h"
@@ -91,6 +92,13 @@ protected:
         release (xButton);
     }
 
+    static bool settled (WendleKnob::WendleSphereEditValueKnob& balloon)
+    {
+        return test::pumpMessagesUntil ([&balloon]
+                                        { return ! balloon.animator.isAnimating(); },
+                                        3000);
+    }
+
     /** Where no test window or menu ever opens. */
     const juce::Point<int> farCorner { 1900, 1060 };
     test::RealPointer pointer;
@@ -173,6 +181,7 @@ TEST_F (KnobOnScreenTest, ShiftClickOpensTheTypeInBalloonAndStartsNoDrag)
     EXPECT_EQ (balloon.getBounds(), juce::Rectangle<int> (193 - 2, 335 - 31, 70, 28)) << "centred, 31 px above the knob's top";
 
     // A following drag turns nothing and fades the balloon out at once.
+    test::pumpMessages (100);
     moveTo (centre().translated (0, -30));
     EXPECT_FALSE (balloon.isVisible());
     release (test::RealPointer::left);
@@ -265,4 +274,85 @@ TEST_F (KnobOnScreenTest, BalloonShowsWhileHeldAndFadesAfterTheRelease)
                                           { return ! balloon.isVisible() && balloon.getAlpha() == 0.0f; },
                                           3000));
 }
+// Keyboard focus needs the window to keep the X focus, so these run here,
+// alone.
+TEST_F (KnobOnScreenTest, TypeInReturnWritesWhatTheParameterMakesOfTheText)
+{
+    WendleKnob gain { {} };
+    bench.attachLikeThePanel (gain, bench.processor.filterOutput, SharedData::smallKnobSlot, 129, 251, 159);
+    test::SliderLog gainLog;
+    gain.addListener (&gainLog);
+    auto* parameter = bench.processor.filterOutput;
+
+    for (const auto* typed : { "6", "-12 dB", "abc", "-200" })
+    {
+        gain.openTypeInBalloon();
+        auto& typeIn = *gain.typeInBalloon;
+        EXPECT_EQ (typeIn.editor.getText(), parameter->getText (parameter->getValue(), 12));
+        ASSERT_TRUE (typeIn.editor.hasKeyboardFocus (false));
+
+        typeIn.editor.setText (typed, false);
+        typeIn.editor.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        test::pumpMessages (30);
+
+        EXPECT_FLOAT_EQ (parameter->getValue(), parameter->getValueForText (typed)) << typed;
+        EXPECT_EQ (typeIn.editor.getText(), parameter->getText (parameter->getValue(), 12)) << typed;
+        EXPECT_TRUE (typeIn.editor.hasKeyboardFocus (false)) << "the balloon stays open for the next entry";
+        EXPECT_EQ (typeIn.editor.getCaretPosition(), typeIn.editor.getTotalNumChars());
+        EXPECT_TRUE (typeIn.isVisible());
+    }
+
+    EXPECT_TRUE (gainLog.events.isEmpty()) << "the Slider follows on the next sync only";
+    gain.syncFromParameter();
+    EXPECT_NEAR (gain.getValue(), parameter->getValue(), 1e-6);
+
+    // Escape: hidden after its delay and the fade.
+    auto& typeIn = *gain.typeInBalloon;
+    ASSERT_TRUE (settled (typeIn));
+    typeIn.editor.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    test::pumpMessages (30);
+    EXPECT_EQ (typeIn.getTimerInterval(), 250);
+    EXPECT_TRUE (test::pumpMessagesUntil ([&typeIn]
+                                          { return ! typeIn.isVisible(); },
+                                          2000));
+    ASSERT_TRUE (settled (typeIn));
+    EXPECT_EQ (typeIn.getAlpha(), 0.0f);
+
+    // Losing the focus to another control: hidden after 500 ms.
+    gain.openTypeInBalloon();
+    ASSERT_TRUE (typeIn.editor.hasKeyboardFocus (false));
+    juce::TextEditor elsewhere;
+    bench.host.addAndMakeVisible (elsewhere);
+    elsewhere.setBounds (0, 0, 50, 20);
+    elsewhere.grabKeyboardFocus();
+    test::pumpMessages (30);
+    EXPECT_EQ (typeIn.getTimerInterval(), 500);
+    EXPECT_TRUE (test::pumpMessagesUntil ([&typeIn]
+                                          { return ! typeIn.isVisible(); },
+                                          2000));
+}
+
+TEST_F (KnobOnScreenTest, EditValueOpensTheTypeInBalloonAsShiftClickDoes)
+{
+    WendleKnob::contextMenuCallback (wendle::ControlMenuItem::EditValue, &knob);
+    ASSERT_NE (knob.typeInBalloon, nullptr);
+    auto& typeIn = *knob.typeInBalloon;
+    const auto fromMenu = typeIn.getBounds();
+    EXPECT_EQ (typeIn.editor.getText(), bench.processor.delayFeedback->getText (bench.processor.delayFeedback->getValue(), 12));
+    EXPECT_TRUE (typeIn.editor.hasKeyboardFocus (false));
+    ASSERT_TRUE (settled (typeIn));
+    EXPECT_EQ (typeIn.getBounds(), fromMenu) << "the fade ends where the balloon was placed";
+    EXPECT_EQ (typeIn.getAlpha(), 240.0f / 255.0f);
+
+    typeIn.fadeOut();
+    ASSERT_TRUE (settled (typeIn));
+    moveTo (centre());
+    pointer.setShift (true);
+    press (test::RealPointer::left);
+    release (test::RealPointer::left);
+    pointer.setShift (false);
+    EXPECT_EQ (typeIn.getBounds(), fromMenu);
+    EXPECT_TRUE (typeIn.isVisible());
+}
+
 } // namespace
