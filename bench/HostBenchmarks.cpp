@@ -59,12 +59,16 @@ void createInstance (benchmark::State& state)
     }
 }
 
-// Closing right after creation, while the news thread is still at work.
+// Closing while the news check still runs: right after creation, as a scan
+// does, or a few milliseconds later, while its request is under way.
 void closeInstance (benchmark::State& state)
 {
+    const auto openMilliseconds = (int) state.range (0);
+
     for (auto _ : state)
     {
         auto processor = std::make_unique<ZerfalSpheresProcessor>();
+        juce::Thread::sleep (openMilliseconds);
         const auto start = std::chrono::steady_clock::now();
         processor.reset();
         state.SetIterationTime (std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count());
@@ -73,7 +77,7 @@ void closeInstance (benchmark::State& state)
 } // namespace
 
 BENCHMARK (createInstance)->ArgName ("shared")->Arg (0)->Arg (1)->UseManualTime()->Unit (benchmark::kMillisecond);
-BENCHMARK (closeInstance)->UseManualTime()->Unit (benchmark::kMillisecond);
+BENCHMARK (closeInstance)->ArgName ("openMs")->Arg (0)->Arg (5)->Arg (50)->UseManualTime()->Unit (benchmark::kMillisecond);
 
 void registerWorstBlockBenchmarks()
 {

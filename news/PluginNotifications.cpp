@@ -1,5 +1,7 @@
 #include "news/PluginNotifications.h"
 
+#include "news/NewsDownload.h"
+
 #include "engine/settings/UntrustedXml.h"
 #include "plugin/PluginIdentity.h"
 
@@ -35,8 +37,7 @@ PluginNotifications::~PluginNotifications()
             activeRequest->cancel();
     }
 
-    // A cancelled request ends at its next networking step; a connection
-    // attempt may first wait out its time-out.
+    // A cancelled request returns at once.
     stopThread (-1);
 }
 
@@ -70,8 +71,7 @@ void PluginNotifications::run()
 {
     setLastError ({});
 
-    juce::WebInputStream request (juce::URL (downloadAddress), true);
-    request.withConnectionTimeout (connectionTimeoutMs).withNumRedirectsToFollow (maxRedirectsToFollow);
+    NewsDownload request (downloadAddress, connectionTimeoutMs, maxRedirectsToFollow);
 
     if (! registerRequest (&request))
         return;
@@ -79,32 +79,21 @@ void PluginNotifications::run()
     const juce::ScopeGuard unregister { [this]
                                         { registerRequest (nullptr); } };
 
-    const auto connected = request.connect (nullptr) && ! request.isError();
+    const auto complete = request.perform();
 
     if (threadShouldExit())
         return;
 
-    if (! connected)
-    {
-        setLastError (NewsFile::downloadFailedMessage);
-        return;
-    }
-
-    juce::MemoryBlock replyBytes;
-    request.readIntoMemoryBlock (replyBytes);
-
-    if (threadShouldExit())
-        return;
-
-    // A transfer cut short by the time-out or a dropped connection is no
-    // news file, and must not replace a good cache.
-    if (request.isError())
+    // No connection, or a transfer cut short by the time-out or a dropped
+    // connection: no news file, and it must not replace a good cache.
+    if (! complete)
     {
         setLastError (NewsFile::downloadFailedMessage);
         return;
     }
 
     // Not text that JUCE's strings can hold safely, so no news file either.
+    const auto& replyBytes = request.getReply();
     const auto reply = textFromUntrustedBytes (replyBytes.getData(), replyBytes.getSize());
 
     if (! reply.has_value())
@@ -165,7 +154,7 @@ void PluginNotifications::setLastError (const juce::String& text)
     lastError = text;
 }
 
-bool PluginNotifications::registerRequest (juce::WebInputStream* request)
+bool PluginNotifications::registerRequest (NewsDownload* request)
 {
     const juce::ScopedLock sl (lock);
 

@@ -7,6 +7,8 @@
 
 #include <atomic>
 
+class NewsDownload;
+
 namespace wendle
 {
 /** The processor's news service. checkForNews() reads a fresh cached news
@@ -24,12 +26,11 @@ namespace wendle
 
     Teardown: the request gives up after connectionTimeoutMs without a
     connection or without data, and the destructor cancels a request in
-    flight. Once connected, destruction waits for one step of the networking
-    layer (under a second); a connection attempt still under way can keep it
-    until the time-out. A host name adds its lookup to that: libcurl's
-    threaded resolver cannot be interrupted, so cleaning up a request waits
-    for a lookup still running, however long the system's resolver takes.
-    The tests use IP addresses only.
+    flight, which then ends at once, whether it is connecting or reading.
+    A host name adds its lookup to that: libcurl's threaded resolver cannot
+    be interrupted, so cleaning up a request waits for a lookup still
+    running, however long the system's resolver takes. The tests use IP
+    addresses only.
 */
 class PluginNotifications : public juce::Thread
 {
@@ -66,7 +67,7 @@ public:
 
 private:
     void setLastError (const juce::String& text);
-    bool registerRequest (juce::WebInputStream* request);
+    bool registerRequest (NewsDownload* request);
     void writeCacheFile (const juce::String& reply);
 
     juce::String lastError;
@@ -82,7 +83,7 @@ private:
 
     // Guards entries, lastError and activeRequest.
     mutable juce::CriticalSection lock;
-    juce::WebInputStream* activeRequest = nullptr;
+    NewsDownload* activeRequest = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginNotifications)
 };

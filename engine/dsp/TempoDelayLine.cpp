@@ -258,15 +258,18 @@ void TempoDelayLine::runSteadyBlock (float* __restrict write,
             output[k] = frac * chunkNewer[1 - k] + newerWeight * chunkNewer[-k];
 
         chunkWrite[0] = feedback * last + chunkIo[0];
+        chunkIo[0] = output[0];
 
         for (int k = 1; k < length; ++k)
+        {
             chunkWrite[-k] = feedback * output[k - 1] + chunkIo[k];
+            chunkIo[k] = output[k];
+        }
 
         if (clampWritten)
             for (int k = 0; k < length; ++k)
                 chunkWrite[-k] = juce::jlimit (-1.0f, 1.0f, chunkWrite[-k]);
 
         last = output[length - 1];
-        std::copy (output, output + length, chunkIo);
     }
 }

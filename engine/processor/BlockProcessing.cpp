@@ -35,6 +35,11 @@ void applyGain (LinearSmoother& smoother, float* left, float* right, int numSamp
         return;
     }
 
+    // Unity changes no sample: the denormals it would flush are read as zero
+    // by every later step, which runs with denormals treated as zero.
+    if (smoother.getCurrent() == 1.0f)
+        return;
+
     juce::FloatVectorOperations::multiply (left, smoother.getCurrent(), numSamples);
     juce::FloatVectorOperations::multiply (right, smoother.getCurrent(), numSamples);
 }
