@@ -162,7 +162,7 @@ void WendleButton::setupParameterToggle (WendleParameterBool* parameterToBind,
     {
         lockable = true;
         setToggleState (parameter->getValue() > 0.5f, juce::dontSendNotification);
-        setTitle (parameter->getName (50));
+        setTitle (parameter->getName (parameterNameLength));
     }
 
     setScaleFactor (scaleFactor);

@@ -3,6 +3,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "engine/parameters/ParameterName.h"
+
 namespace wendle
 {
 class WendleParameterChoice;
@@ -45,7 +47,7 @@ public:
             type-in balloon and the name. */
     static constexpr int valueTextLength = 4;
     static constexpr int typeInTextLength = 12;
-    static constexpr int nameLength = 50;
+    static constexpr int nameLength = parameterNameLength;
 
     explicit WendleKnob (const juce::String& knobName);
     ~WendleKnob() override;

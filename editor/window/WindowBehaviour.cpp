@@ -10,7 +10,7 @@
 
 namespace
 {
-constexpr int nameCharactersLimit = 50;
+constexpr int nameCharactersLimit = wendle::parameterNameLength;
 constexpr int typeInCloseMilliseconds = 100;
 // The output knobs stay within this of unity gain.
 constexpr float outputRandomSpan = 0.15f;

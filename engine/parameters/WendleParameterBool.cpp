@@ -68,7 +68,7 @@ void WendleParameterBool::setValue (float newValue)
         changedSinceSync.store (true);
 
     if (changeCallback)
-        changeCallback (getName (50), getValue());
+        changeCallback (getName (parameterNameLength), getValue());
 }
 
 float WendleParameterBool::getDefaultValue() const

@@ -5,6 +5,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "engine/dsp/LinearSmoother.h"
+#include "engine/parameters/ParameterName.h"
 #include "engine/parameters/ParameterUnit.h"
 
 namespace wendle

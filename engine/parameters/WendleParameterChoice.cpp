@@ -64,7 +64,7 @@ void WendleParameterChoice::setValue (float newValue)
     value.exchange (convertFrom0to1 (finiteOrZero (newValue)));
 
     if (changeCallback)
-        changeCallback (getName (50), getValue());
+        changeCallback (getName (parameterNameLength), getValue());
 }
 
 float WendleParameterChoice::getDefaultValue() const

@@ -4,6 +4,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "engine/parameters/ParameterName.h"
 #include "engine/parameters/ParameterUnit.h"
 
 namespace wendle

@@ -74,7 +74,7 @@ void WendleParameterFloat::setValue (float newValue)
         changedSinceSync.store (true);
 
     if (changeCallback)
-        changeCallback (getName (50), getValue());
+        changeCallback (getName (parameterNameLength), getValue());
 }
 
 float WendleParameterFloat::getDefaultValue() const

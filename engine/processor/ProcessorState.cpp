@@ -32,7 +32,7 @@ constexpr auto lockSeparator = "|";
 
 juce::String getAttributeName (const juce::AudioProcessorParameter& parameter)
 {
-    return parameter.getName (50).removeCharacters (" ");
+    return parameter.getName (wendle::parameterNameLength).removeCharacters (" ");
 }
 
 /** Each byte as a signed 8-bit number in lowercase hex, no leading zeros,
@@ -101,7 +101,7 @@ void ProcessorState::applySettingsXml (const juce::XmlElement* xml, bool presetM
         {
             const auto attributeName = getAttributeName (*parameter);
 
-            if (presetMode && (attributeName == bypassAttributeName || processor.lockedParameterNames.contains (parameter->getName (50))))
+            if (presetMode && (attributeName == bypassAttributeName || processor.lockedParameterNames.contains (parameter->getName (wendle::parameterNameLength))))
                 continue;
 
             const auto defaultValue = parameter->getDefaultValue();

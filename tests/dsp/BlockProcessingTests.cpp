@@ -1,9 +1,9 @@
 #include "engine/processor/ZerfalSpheresProcessor.h"
+#include "tests/support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <random>
 
 namespace
 {
@@ -20,15 +20,7 @@ std::unique_ptr<ZerfalSpheresProcessor> makeProcessor (int numInputs, int numOut
 
 juce::AudioBuffer<float> noise (int numChannels, int numSamples, unsigned seed, float level = 0.5f)
 {
-    std::mt19937 random (seed);
-    std::uniform_real_distribution<float> distribution (-level, level);
-    juce::AudioBuffer<float> buffer (numChannels, numSamples);
-
-    for (int channel = 0; channel < numChannels; ++channel)
-        for (int i = 0; i < numSamples; ++i)
-            buffer.setSample (channel, i, distribution (random));
-
-    return buffer;
+    return test::noise (numChannels, numSamples, seed, level);
 }
 
 // Runs the input through in blocks of the given length; returns the output.

@@ -4,11 +4,11 @@
 #include "engine/processor/ZerfalSpheresProcessor.h"
 #include "engine/settings/SettingsStore.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <random>
 
 namespace
 {
@@ -80,15 +80,7 @@ juce::AudioBuffer<float> impulse (int numChannels, int numSamples, float height 
 
 juce::AudioBuffer<float> noise (int numChannels, int numSamples, unsigned seed = 1, float level = 0.3f)
 {
-    std::mt19937 random (seed);
-    std::uniform_real_distribution<float> distribution (-level, level);
-    juce::AudioBuffer<float> buffer (numChannels, numSamples);
-
-    for (int channel = 0; channel < numChannels; ++channel)
-        for (int i = 0; i < numSamples; ++i)
-            buffer.setSample (channel, i, distribution (random));
-
-    return buffer;
+    return test::noise (numChannels, numSamples, seed, level);
 }
 
 // Delay and filter glides last 0.707 s at most: after this the sound is steady.
