@@ -2,18 +2,21 @@
 // first paint of the whole window) at scale 1 and 2, one tick of the window's
 // refresh timer when nothing has changed, and one tick with ten spheres
 // following audio that runs on its own thread, with and without repainting
-// the sphere strip the tick dirtied. The benchmark executable's
+// the sphere strip the tick dirtied, that repaint also drawn as it was before
+// its caches (JUCE's own glow, nothing kept as an image). The benchmark executable's
 // main starts JUCE and keeps settings and news away from the user's folders
 // and the network.
 
 #include "editor/ZerfalSpheresEditor.h"
 #include "editor/window/ZerfalSpheresPluginWindow.h"
 #include "engine/processor/ZerfalSpheresProcessor.h"
+#include "tests/editor/PlainSphereDrawing.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 namespace
@@ -97,6 +100,7 @@ private:
 void refreshWithTenSpheresAndAudio (benchmark::State& state)
 {
     const auto repaintStrip = state.range (0) != 0;
+    const auto cached = state.range (1) != 0;
     ZerfalSpheresProcessor processor;
     processor.prepareToPlay (48000.0, 512);
     processor.spheres->setValueNotifyingHost (1.0f);
@@ -106,6 +110,10 @@ void refreshWithTenSpheresAndAudio (benchmark::State& state)
     window.stopTimer (ZerfalSpheresPluginWindow::refreshTimer);
     window.stopTimer (ZerfalSpheresPluginWindow::sphereRelayoutTimer);
     window.timerCallback (ZerfalSpheresPluginWindow::refreshTimer);
+    std::optional<test::PlainSphereDrawing> uncached;
+
+    if (! cached)
+        uncached.emplace (window);
 
     juce::Image strip (juce::Image::RGB, window.getWidth(), window.getHeight(), false, juce::SoftwareImageType());
     const AudioThread audio (processor);
@@ -134,4 +142,4 @@ void refreshWithTenSpheresAndAudio (benchmark::State& state)
 
 BENCHMARK (openAndPaintEditor)->ArgName ("scale")->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 BENCHMARK (refreshWhenNothingChanged)->Unit (benchmark::kMicrosecond);
-BENCHMARK (refreshWithTenSpheresAndAudio)->ArgName ("repaintStrip")->Arg (0)->Arg (1)->Unit (benchmark::kMicrosecond)->Iterations (400);
+BENCHMARK (refreshWithTenSpheresAndAudio)->ArgNames ({ "repaintStrip", "cached" })->Args ({ 0, 1 })->Args ({ 1, 0 })->Args ({ 1, 1 })->Unit (benchmark::kMicrosecond)->Iterations (400);

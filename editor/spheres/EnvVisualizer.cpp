@@ -18,7 +18,7 @@ juce::Colour randomOpaqueColour()
 
 EnvVisualizer::EnvVisualizer()
     : colour (randomOpaqueColour()),
-      glow (std::make_unique<juce::GlowEffect>())
+      glow (std::make_unique<SphereGlow>())
 {
     glow->setGlowProperties (glowRadius, colour.withAlpha (glowAlpha));
     setComponentEffect (glow.get());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/spheres/SphereGlow.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** One sphere of the display: a shaded circle whose diameter is `level` of
@@ -22,7 +24,7 @@ public:
     float centreX = 1.0f;
     float centreY = 1.0f;
     float diameter = 1.0f;
-    std::unique_ptr<juce::GlowEffect> glow;
+    std::unique_ptr<SphereGlow> glow;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EnvVisualizer)

@@ -160,6 +160,8 @@ void ZerfalSpheresPluginWindow::buildTopBar()
     backgroundImage.setImage (processor->sharedData->images[SharedData::backgroundSlot]);
     backgroundImage.setBounds (0, 0, ZerfalSpheresEditor::designWidth, ZerfalSpheresEditor::designHeight);
     backgroundImage.setInterceptsMouseClicks (false, false);
+    // Scaled once per window size, not again under every sphere repaint.
+    backgroundImage.setBufferedToImage (true);
     addAndMakeVisible (backgroundImage);
 
     logo = createRecolouredIcon (ZerfalResources::Logo_svg, ZerfalResources::Logo_svgSize, juce::Colour (wendle::colours::lightGrey));

@@ -3,6 +3,7 @@
 #include "editor/ZerfalSpheresEditor.h"
 #include "editor/window/ZerfalSpheresPluginWindow.h"
 #include "engine/processor/ZerfalSpheresProcessor.h"
+#include "tests/editor/GestureRecorder.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -34,28 +35,5 @@ struct EditorSession
 
     std::unique_ptr<ZerfalSpheresProcessor> processor;
     std::unique_ptr<ZerfalSpheresEditor> editor;
-};
-
-/** The host's view of parameter changes and gestures, as "begin i", "set i v", "end i". */
-struct GestureRecorder : public juce::AudioProcessorListener
-{
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float newValue) override
-    {
-        events.add ("set " + juce::String (index) + " " + juce::String (newValue, 2));
-    }
-
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-
-    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override
-    {
-        events.add ("begin " + juce::String (index));
-    }
-
-    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override
-    {
-        events.add ("end " + juce::String (index));
-    }
-
-    juce::StringArray events;
 };
 } // namespace test

@@ -3,6 +3,7 @@
 
 #include "editor/controls/ControlMenu.h"
 #include "tests/editor/EditorSession.h"
+#include "tests/editor/PlainSphereDrawing.h"
 
 #include <gtest/gtest.h>
 
@@ -364,4 +365,94 @@ TEST (MainPanel, RandomizerMovesOnlyUnlockedKnobsOnItsSteps)
 
     for (int i = 0; i < window.parameterButtons.size(); ++i)
         EXPECT_EQ (window.parameterButtons[i]->parameter->getValue(), switchesBefore[i]);
+}
+
+namespace
+{
+// The window's sphere area as the editor draws it at a scale.
+juce::Image renderSphereArea (ZerfalSpheresPluginWindow& window, float scale)
+{
+    const auto area = layout::sphereBackdrop;
+    juce::Image image (juce::Image::RGB, juce::roundToInt ((float) area.getWidth() * scale), juce::roundToInt ((float) area.getHeight() * scale), true, juce::SoftwareImageType());
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::translation ((float) -area.getX(), (float) -area.getY()).scaled (scale));
+    window.paintEntireComponent (g, true);
+    return image;
+}
+
+int countDifferingPixels (const juce::Image& a, const juce::Image& b)
+{
+    int differing = 0;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            differing += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+
+    return differing;
+}
+
+// The largest difference of one colour channel between the two images.
+int largestChannelDifference (const juce::Image& a, const juce::Image& b)
+{
+    int largest = 0;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+    {
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto pa = a.getPixelAt (x, y), pb = b.getPixelAt (x, y);
+            largest = std::max ({ largest, std::abs (pa.getRed() - pb.getRed()), std::abs (pa.getGreen() - pb.getGreen()), std::abs (pa.getBlue() - pb.getBlue()) });
+        }
+    }
+
+    return largest;
+}
+} // namespace
+
+TEST (MainPanel, CachedSphereDrawingLooksAsDrawingAfreshDoes)
+{
+    test::EditorSession session;
+    auto& window = session.window();
+    window.stopTimer (ZerfalSpheresPluginWindow::refreshTimer);
+
+    for (const auto count : { 10, 3, 1 })
+    {
+        chooseSphereCount (*session.processor, count);
+        window.layoutSpheres (true);
+
+        for (int i = 0; i < count; ++i)
+            window.sphereVisualizers[(size_t) i].level = 0.0f;
+
+        const auto empty = renderSphereArea (window, 1.0f);
+
+        // Levels from a tenth to full, each sphere its own colour.
+        for (int i = 0; i < count; ++i)
+        {
+            auto& sphere = window.sphereVisualizers[(size_t) i];
+            sphere.setColour (juce::Colour::fromHSV ((float) i / 10.0f, 0.3f, 0.9f, 1.0f));
+            sphere.level = (float) (i + 1) / (float) count;
+        }
+
+        for (const auto scale : { 1.0f, 1.25f, 2.0f })
+        {
+            SCOPED_TRACE (juce::String (count) + " spheres at scale " + juce::String (scale));
+            juce::Image plain;
+
+            {
+                test::PlainSphereDrawing uncached (window);
+                plain = renderSphereArea (window, scale);
+            }
+
+            // Twice: the first paint fills the caches, the second only copies them.
+            const auto filling = renderSphereArea (window, scale);
+            const auto copied = renderSphereArea (window, scale);
+
+            // The cached background may round a handful of pixels by one level.
+            EXPECT_LE (largestChannelDifference (plain, filling), 1);
+            EXPECT_LE (largestChannelDifference (plain, copied), 1);
+            EXPECT_LT (countDifferingPixels (plain, copied), 20);
+            if (scale == 1.0f)
+                EXPECT_GT (countDifferingPixels (copied, empty), 300 * count) << "the spheres were drawn";
+        }
+    }
 }
