@@ -1,8 +1,11 @@
 // The main panel as a host's user meets it: the built VST3 loaded through
 // JUCE's VST3 hosting, its editor on screen, audio running on its own thread.
 
+#include "editor/design/PanelLayout.h"
+#include "tests/editor/GestureRecorder.h"
 #include "tests/editor/HostedAudio.h"
 #include "tests/editor/HostedEditorWindow.h"
+#include "tests/editor/RealPointer.h"
 #include "tests/editor/ScreenCapture.h"
 
 #include <gtest/gtest.h>
@@ -162,4 +165,311 @@ TEST (HostedPanel, SpheresGrowWithTheSignalAndVanishInSilence)
                                                       return false;
                                               return true; },
                                           3 * generousMilliseconds));
+}
+
+namespace
+{
+/** The X server's own pointer at positions in the editor at scale 1. */
+struct PanelPointer
+{
+    explicit PanelPointer (juce::Point<int> editorOrigin)
+        : origin (editorOrigin)
+    {
+    }
+
+    ~PanelPointer() { pointer.moveTo ({ 1900, 1060 }); }
+
+    void moveTo (juce::Point<int> position)
+    {
+        pointer.moveTo (origin + position);
+        test::pumpMessages (40);
+    }
+
+    void click (juce::Point<int> position, int button = test::RealPointer::left)
+    {
+        moveTo (position);
+        pointer.press (button);
+        test::pumpMessages (30);
+        pointer.release (button);
+        test::pumpMessages (200);
+    }
+
+    void dragUp (juce::Point<int> from, int pixels)
+    {
+        moveTo (from);
+        pointer.press (test::RealPointer::left);
+        test::pumpMessages (50);
+
+        for (int moved = 5; moved <= pixels; moved += 5)
+            moveTo (from.translated (0, -moved));
+
+        pointer.release (test::RealPointer::left);
+        test::pumpMessages (200);
+    }
+
+    /** One notch of the wheel: X buttons 4 (up) and 5 (down). */
+    void wheelStep (juce::Point<int> position, bool up) { click (position, up ? 4 : 5); }
+
+    test::RealPointer pointer;
+    juce::Point<int> origin;
+};
+
+namespace layout = design::layout;
+
+juce::Point<int> centreOfKnob (size_t index)
+{
+    return layout::knobs[index].bounds.getCentre();
+}
+
+const char* const switchNames[] = { "Bypass", "Delay Sync", "Delay Enable", "Delay Stereo", "Send" };
+const auto delaySyncSwitch = layout::switches[layout::delaySyncButton].bounds.getCentre();
+// The top bar's buttons are 25 px square.
+const auto randomizerButton = layout::randomizer.translated (12, 12);
+
+/** The bounds of the pixels that differ between two captures. */
+juce::Rectangle<int> changedArea (const juce::Image& before, const juce::Image& after, juce::Rectangle<int> within)
+{
+    juce::RectangleList<int> changed;
+
+    for (int y = within.getY(); y < within.getBottom(); ++y)
+        for (int x = within.getX(); x < within.getRight(); ++x)
+            if (before.getPixelAt (x, y) != after.getPixelAt (x, y))
+                changed.addWithoutMerging ({ x, y, 1, 1 });
+
+    return changed.getBounds();
+}
+
+juce::String lockedListInHostState (juce::AudioPluginInstance& instance)
+{
+    juce::MemoryBlock state;
+    instance.getStateInformation (state);
+    const auto head = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+    juce::MemoryBlock component;
+
+    if (head != nullptr)
+        if (auto* child = head->getChildByName ("IComponent"))
+            component.fromBase64Encoding (child->getAllSubText());
+
+    const auto settings = juce::AudioProcessor::getXmlFromBinary (component.getData(), (int) component.getSize());
+    return settings != nullptr ? settings->getStringAttribute ("ParameterLock") : "(no settings element)";
+}
+
+bool isOnGrid (float value, float step)
+{
+    return std::abs (value / step - std::round (value / step)) < 1.0e-3f;
+}
+} // namespace
+
+TEST (HostedPanel, KnobDragsSwitchClicksAndWheelStepsReachTheHost)
+{
+    HostedPanelSession session;
+    ASSERT_TRUE (session.isOpen());
+    ASSERT_TRUE (session.window->waitForEditorSize (480, 460));
+    test::pumpMessages (settleMilliseconds);
+
+    PanelPointer pointer (session.window->getEditorScreenBounds().getTopLeft());
+    ASSERT_TRUE (pointer.pointer.isAvailable());
+    test::GestureRecorder host;
+    auto& instance = session.plugin->getInstance();
+    instance.addListener (&host);
+
+    {
+        SCOPED_TRACE ("a drag on Filter Cutoff");
+        auto* cutoff = session.plugin->findParameter ("Filter Cutoff");
+        const auto before = cutoff->getValue();
+        pointer.dragUp (centreOfKnob (layout::cutoffKnob), 40);
+        ASSERT_TRUE (test::pumpMessagesUntil ([&]
+                                              { return host.eventsOf (cutoff->getParameterIndex()).contains ("end"); },
+                                              generousMilliseconds));
+
+        const auto events = host.eventsOf (cutoff->getParameterIndex());
+        EXPECT_EQ (events[0], "begin");
+        EXPECT_EQ (events[events.size() - 1], "end");
+        EXPECT_EQ (events.indexOf ("begin", false, 1), -1) << events.joinIntoString (",");
+        EXPECT_EQ (events.indexOf ("end"), events.size() - 1) << events.joinIntoString (",");
+        EXPECT_GE (events.size(), 4) << "value changes between the two";
+        EXPECT_GT (cutoff->getValue(), before + 0.1f) << "up turns it up";
+    }
+
+    auto* delaySync = session.plugin->findParameter ("Delay Sync");
+    const auto syncIndex = delaySync->getParameterIndex();
+    const auto wasOn = delaySync->getValue() >= 0.5f;
+
+    for (const auto on : { ! wasOn, wasOn })
+    {
+        SCOPED_TRACE (on ? "a click turns Delay Sync on" : "a click turns Delay Sync off");
+        host.events.clear();
+        pointer.click (delaySyncSwitch);
+        ASSERT_TRUE (test::pumpMessagesUntil ([&]
+                                              { return host.eventsOf (syncIndex).contains ("end"); },
+                                              generousMilliseconds));
+
+        const auto events = host.eventsOf (syncIndex);
+        ASSERT_GE (events.size(), 3) << events.joinIntoString (",");
+        EXPECT_EQ (events[0], "begin");
+        EXPECT_EQ (events[events.size() - 1], "end");
+
+        for (int i = 1; i < events.size() - 1; ++i)
+            EXPECT_EQ (events[i], on ? "set 1.00" : "set 0.00");
+
+        EXPECT_EQ (delaySync->getValue(), on ? 1.0f : 0.0f);
+    }
+
+    {
+        SCOPED_TRACE ("a wheel step on Spheres");
+        auto* spheres = session.plugin->findParameter ("Spheres");
+        session.set ("Spheres", 4.0f / 9.0f);
+        test::pumpMessages (300);
+        host.events.clear();
+
+        for (const auto& step : { std::pair { true, 5 }, std::pair { false, 4 }, std::pair { false, 3 } })
+        {
+            pointer.wheelStep (centreOfKnob (layout::spheresKnob), step.first);
+            EXPECT_TRUE (test::pumpMessagesUntil ([&]
+                                                  { return juce::roundToInt (spheres->getValue() * 9.0f) == step.second; },
+                                                  generousMilliseconds))
+                << "choice index " << step.second << ", value " << spheres->getValue();
+        }
+
+        EXPECT_FALSE (host.eventsOf (spheres->getParameterIndex()).contains ("begin")) << "a wheel step is no gesture";
+    }
+
+    instance.removeListener (&host);
+}
+
+TEST (HostedPanel, ALockFromTheMenuReachesTheHostStateAndTheRandomizerSkipsIt)
+{
+    HostedPanelSession session;
+    ASSERT_TRUE (session.isOpen());
+    ASSERT_TRUE (session.window->waitForEditorSize (480, 460));
+    test::pumpMessages (settleMilliseconds);
+
+    PanelPointer pointer (session.window->getEditorScreenBounds().getTopLeft());
+    ASSERT_TRUE (pointer.pointer.isAvailable());
+    auto& instance = session.plugin->getInstance();
+    const juce::Rectangle<int> wholeWindow { 0, 0, layout::windowWidth, layout::windowHeight };
+
+    // A right click on Filter Cutoff opens its menu at the pointer; the
+    // pointer on "Parameter Lock" opens the lock submenu beside it.
+    const auto knob = centreOfKnob (layout::cutoffKnob);
+    pointer.moveTo (knob);
+    const auto plain = session.captureWindow();
+    pointer.click (knob, test::RealPointer::right);
+    test::pumpMessages (300);
+    const auto menuShot = session.captureWindow();
+    const auto menu = changedArea (plain, menuShot, wholeWindow);
+    test::writeArtefactPng (menuShot, "hosted-panel-knob-menu.png");
+    ASSERT_GT (menu.getHeight(), 40) << menu.toString();
+    EXPECT_LT (menu.getTopLeft().getDistanceFrom (knob), 10) << menu.toString();
+
+    // Inside a 2 px border: "Edit Value", a separator, then "Parameter Lock" about 43 px down.
+    pointer.moveTo ({ menu.getCentreX(), menu.getY() + 2 + 21 + 10 + 10 });
+    test::pumpMessages (600);
+    const auto submenuShot = session.captureWindow();
+    test::writeArtefactPng (submenuShot, "hosted-panel-knob-lock-menu.png");
+    const auto submenu = changedArea (menuShot, submenuShot, { menu.getRight(), menu.getY() - 60, 200, menu.getHeight() + 60 });
+    ASSERT_GT (submenu.getHeight(), 40) << submenu.toString();
+
+    // "Lock" is its first row.
+    pointer.moveTo ({ submenu.getX() + 10, menu.getY() + 2 + 21 + 10 + 10 });
+    pointer.click ({ submenu.getCentreX(), submenu.getY() + 2 + 10 });
+    test::pumpMessages (300);
+    EXPECT_EQ (lockedListInHostState (instance), "Filter Cutoff|Bypass");
+
+    // Values the randomizer never picks, so every knob it sets shows it.
+    const auto isOutput = [] (const juce::String& name)
+    { return name == "Filter Output" || name == "Delay Output"; };
+
+    for (const auto& entry : layout::knobs)
+        if (const juce::String name (entry.parameter); name != "Spheres")
+            session.set (entry.parameter, isOutput (name) ? 0.9f : 0.123456f);
+
+    std::map<juce::String, float> switchesBefore;
+
+    for (const auto* name : switchNames)
+        switchesBefore[name] = session.plugin->findParameter (name)->getValue();
+
+    test::pumpMessages (300);
+    test::GestureRecorder host;
+    instance.addListener (&host);
+    pointer.click (randomizerButton);
+
+    const auto allSet = [&]
+    {
+        for (const auto& entry : layout::knobs)
+            if (const juce::String name (entry.parameter); name != "Spheres" && name != "Filter Cutoff")
+                if (std::abs (session.plugin->findParameter (name)->getValue() - (isOutput (name) ? 0.9f : 0.123456f)) < 1.0e-5f)
+                    return false;
+        return true;
+    };
+
+    ASSERT_TRUE (test::pumpMessagesUntil (allSet, generousMilliseconds));
+    test::pumpMessages (300);
+    instance.removeListener (&host);
+
+    for (const auto& entry : layout::knobs)
+    {
+        const juce::String name (entry.parameter);
+        SCOPED_TRACE (name);
+        const auto value = session.plugin->findParameter (name)->getValue();
+
+        if (name == "Filter Cutoff")
+        {
+            EXPECT_NEAR (value, 0.123456f, 1.0e-5f) << "locked";
+        }
+        else if (isOutput (name))
+        {
+            EXPECT_GE (value, 0.5f - 0.1485f - 1.0e-5f);
+            EXPECT_LE (value, 0.5f + 0.1485f + 1.0e-5f);
+            EXPECT_TRUE (isOnGrid (value - 0.5f, 0.0015f)) << value;
+        }
+        else if (name == "Spheres")
+        {
+            // The Slider snaps to its tenths of the range.
+            EXPECT_TRUE (isOnGrid (value, 0.1f) || isOnGrid (value, 1.0f / 9.0f)) << value;
+        }
+        else
+        {
+            EXPECT_TRUE (isOnGrid (value, 0.01f)) << value;
+            EXPECT_LE (value, 0.99f + 1.0e-5f);
+        }
+    }
+
+    for (const auto* name : switchNames)
+        EXPECT_EQ (session.plugin->findParameter (name)->getValue(), switchesBefore[name]) << name;
+
+    for (const auto& event : host.events)
+        EXPECT_FALSE (event.startsWith ("begin")) << "the randomizer sets without gestures";
+}
+
+TEST (HostedPanel, ScreenshotsOfTheWholePanelAtScaleOneAndTwo)
+{
+    HostedPanelSession session;
+    ASSERT_TRUE (session.isOpen());
+    ASSERT_TRUE (session.window->waitForEditorSize (480, 460));
+
+    session.set ("Spheres", 6.0f / 9.0f);
+    session.startAudio();
+    session.audio->amplitude = 0.02f;
+
+    struct Shot
+    {
+        int width;
+        int height;
+        const char* name;
+    };
+
+    for (const auto& shot : { Shot { 480, 460, "main-panel-scale-1.png" }, Shot { 960, 920, "main-panel-scale-2.png" } })
+    {
+        SCOPED_TRACE (shot.name);
+        session.window->requestEditorSize (shot.width, shot.height);
+        ASSERT_TRUE (session.window->waitForEditorSize (shot.width, shot.height));
+        test::pumpMessages (2 * settleMilliseconds);
+
+        const auto image = session.captureWindow();
+        ASSERT_TRUE (image.isValid());
+        EXPECT_EQ (image.getWidth(), shot.width);
+        EXPECT_TRUE (test::writeArtefactPng (image, shot.name).existsAsFile());
+        EXPECT_GT (test::countDistinctColours (image), 200);
+    }
 }
