@@ -452,7 +452,9 @@ TEST (MainPanel, CachedSphereDrawingLooksAsDrawingAfreshDoes)
             EXPECT_LE (largestChannelDifference (plain, copied), 1);
             EXPECT_LT (countDifferingPixels (plain, copied), 20);
             if (scale == 1.0f)
+            {
                 EXPECT_GT (countDifferingPixels (copied, empty), 300 * count) << "the spheres were drawn";
+            }
         }
     }
 }
