@@ -230,10 +230,14 @@ TEST (HostToolIsolation, ByDefaultThePluginWritesIntoATemporaryFolderOnlyAndAsks
 
     EXPECT_EQ (run.exitCode, 0) << run.err;
     EXPECT_EQ (server.getRequestLines()[0], "POST /ZerfalSpheres.vsn HTTP/1.1");
-    EXPECT_TRUE (run.err.contains ("settings in " + user.temporary.getChildFile ("zerfal-host-settings").getFullPathName() + " (removed at exit), news check at " + server.getBaseAddress())) << run.err;
+    // A private folder of the tool's own, named on its first line.
+    const auto folder = juce::File (run.err.fromFirstOccurrenceOf ("settings in ", false, false).upToFirstOccurrenceOf (" (removed at exit)", false, false));
+    EXPECT_EQ (folder.getParentDirectory(), user.temporary) << run.err;
+    EXPECT_TRUE (folder.getFileName().startsWith ("zerfal-host-settings-")) << run.err;
+    EXPECT_TRUE (run.err.contains (" (removed at exit), news check at " + server.getBaseAddress())) << run.err;
 
-    EXPECT_TRUE (whileRunning.contains ("zerfal-host-settings/Veltrasond/Settings/Veltrasond.vss")) << whileRunning.joinIntoString ("\n");
-    EXPECT_TRUE (whileRunning.contains ("zerfal-host-settings/Veltrasond/Temp/News/ZerfalSpheres.vsn"));
+    EXPECT_TRUE (whileRunning.contains (folder.getFileName() + "/Veltrasond/Settings/Veltrasond.vss")) << whileRunning.joinIntoString ("\n");
+    EXPECT_TRUE (whileRunning.contains (folder.getFileName() + "/Veltrasond/Temp/News/ZerfalSpheres.vsn"));
     EXPECT_EQ (UserFolders::listContents (user.temporary), juce::StringArray()) << "removed at exit";
     EXPECT_EQ (UserFolders::listContents (ownBase), juce::StringArray());
     EXPECT_EQ (UserFolders::listContents (user.data), juce::StringArray());
@@ -255,6 +259,38 @@ TEST (HostToolIsolation, WithoutALoopbackNewsAddressTheCheckGoesToAPortNothingAn
     EXPECT_EQ (run.exitCode, 0) << run.err;
     EXPECT_TRUE (run.err.contains ("news check at http://127.0.0.1:9/")) << run.err;
     EXPECT_FALSE (proxyTrap.waitForRequests (1, 1000)) << proxyTrap.getRequestLines().joinIntoString ("\n");
+}
+
+TEST (HostToolIsolation, AnInheritedNewsAddressIsKeptOnlyWhenItsHostIsTheLoopback)
+{
+    UserFolders user;
+    newsTest::LoopbackHttpServer server;
+    const auto port = server.getBaseAddress().fromLastOccurrenceOf (":", false, false).upToFirstOccurrenceOf ("/", false, false);
+
+    // The refused ones name loopback hosts other than 127.0.0.1, so even a
+    // broken check sends nothing off the machine.
+    const struct
+    {
+        juce::String inherited;
+        juce::String used;
+    } cases[] = {
+        { "http://127.0.0.1:" + port + "/", "http://127.0.0.1:" + port + "/" },
+        { "http://127.0.0.1/news/", "http://127.0.0.1/news/" },
+        { "http://127.0.0.1:" + port + "@127.0.0.2/", "http://127.0.0.1:9/" },
+        { "http://127.0.0.10/", "http://127.0.0.1:9/" },
+        { "http://127.0.0.1:/", "http://127.0.0.1:9/" },
+        { "https://127.0.0.1/", "http://127.0.0.1:9/" },
+    };
+
+    for (const auto& item : cases)
+    {
+        const test::ScopedEnvironment news ("ZERFAL_SPHERES_NEWS_URL", item.inherited);
+        const auto run = hostTest::runHostTool (withPlugin (user.home, { "--list" }), user.work);
+
+        EXPECT_EQ (run.exitCode, 0) << run.err;
+        EXPECT_TRUE (run.err.contains ("news check at " + item.used + "\n")) << item.inherited << "\n"
+                                                                             << run.err;
+    }
 }
 
 TEST (HostToolIsolation, UserSettingsAreTheUsersOwnFolderButNewsStaysOnTheLoopback)

@@ -17,12 +17,17 @@ public:
     explicit IsolatedSettings (bool useUserSettings);
     ~IsolatedSettings();
 
+    /** False when the temporary folder could not be made: the plug-in would
+        then fall back to the user's own folder, so nothing may be loaded. */
+    bool isReady() const noexcept { return ready; }
+
     /** One line for the user: where the settings are and where the news check goes. */
     juce::String describe() const;
 
 private:
     juce::File temporaryFolder;
     juce::String newsAddress;
+    bool ready = true;
 
     JUCE_DECLARE_NON_COPYABLE (IsolatedSettings)
 };

@@ -119,6 +119,10 @@ int run (const juce::StringArray& args)
         return result;
 
     const IsolatedSettings isolation (options.userSettings);
+
+    if (! isolation.isReady())
+        return fail (ExitCode::failed, "cannot make a temporary folder for the plug-in's settings");
+
     std::cerr << "zerfal-host: " << isolation.describe() << "\n";
 
     juce::String error;
