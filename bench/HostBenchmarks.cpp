@@ -77,7 +77,7 @@ void closeInstance (benchmark::State& state)
 } // namespace
 
 BENCHMARK (createInstance)->ArgName ("shared")->Arg (0)->Arg (1)->UseManualTime()->Unit (benchmark::kMillisecond);
-BENCHMARK (closeInstance)->ArgName ("openMs")->Arg (0)->Arg (5)->Arg (50)->UseManualTime()->Unit (benchmark::kMillisecond);
+BENCHMARK (closeInstance)->ArgName ("openMs")->Arg (0)->Arg (5)->Arg (50)->Iterations (40)->UseManualTime()->Unit (benchmark::kMillisecond);
 
 void registerWorstBlockBenchmarks()
 {
