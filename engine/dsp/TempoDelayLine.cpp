@@ -79,6 +79,29 @@ void TempoDelayLine::process (float* left, float* right, int numSamples) noexcep
     }
 }
 
+void TempoDelayLine::prefetch (int numSamples) const noexcept
+{
+    if (channels[0] == nullptr || numSamples <= 0)
+        return;
+
+    constexpr uint32_t floatsPerCacheLine = 64 / sizeof (float);
+    const auto ringMask = (uint32_t) mask;
+    const auto delay = (uint32_t) std::min (std::max (delaySmoother.current, 0.0f), longestDelay);
+
+    // Frame k writes writePosition - 1 - k and reads from delay samples above that.
+    const auto lowestWrite = writePosition - (uint32_t) numSamples;
+
+    for (const auto start : { lowestWrite, lowestWrite + delay })
+    {
+        for (uint32_t offset = 0; offset <= (uint32_t) numSamples + floatsPerCacheLine; offset += floatsPerCacheLine)
+        {
+            const auto index = (start + offset) & ringMask;
+            __builtin_prefetch (channels[0] + index);
+            __builtin_prefetch (channels[1] + index);
+        }
+    }
+}
+
 // processSample while a glide runs, with the smoothers and positions in locals;
 // returns the number of frames done, which stops where both glides have ended.
 template <bool checkWritten>

@@ -44,6 +44,11 @@ public:
     /** processSample over a block. The ring must be allocated. */
     void process (float* left, float* right, int numSamples) noexcept;
 
+    /** Asks the processor's caches for the ring samples the next block of this
+        length will read and write, so that fetching them from memory overlaps
+        whatever runs before it. Changes nothing. */
+    void prefetch (int numSamples) const noexcept;
+
     juce::HeapBlock<float> ring;
     float* channels[2] = { nullptr, nullptr };
     int32_t mask = ringSize - 1;

@@ -238,6 +238,13 @@ void ZerfalSpheresProcessor::processSpheres (juce::AudioBuffer<float>& io, int n
     auto* const left = io.getWritePointer (0);
     auto* const right = io.getWritePointer (1);
 
+    // The delay lines read from far back in their rings and write where they
+    // last wrote a whole ring ago: fetching both from memory overlaps the
+    // gains and the filters.
+    if (delayEnable->isOn())
+        for (int i = 0; i < count; ++i)
+            delayLines[i].prefetch (numSamples);
+
     applyInputGains (left, right, numSamples);
     runFilters (io, count, numSamples);
     applyFilterOutputGain (count, numSamples);
