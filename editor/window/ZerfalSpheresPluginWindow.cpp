@@ -270,6 +270,11 @@ void ZerfalSpheresPluginWindow::onImageSettingsApplied()
     buildTopBar();
     buildMainPanel();
 
+    // The rebuilt always-on-top labels were added last; the boxes that cover
+    // the whole window must stay above them and keep every click.
+    aboutWindow.toFront (false);
+    notificationWindow.toFront (false);
+
     loadingOverlay.stopTimer();
     loadingOverlay.setVisible (false);
 }

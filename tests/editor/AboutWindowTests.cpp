@@ -2,6 +2,7 @@
 // options menu's item: layout, painting, the fade and the click rule, with
 // clicks delivered through the editor's window peer.
 
+#include "editor/design/PanelLayout.h"
 #include "tests/editor/ControlsTestSupport.h"
 #include "tests/editor/EditorSession.h"
 #include "tests/editor/EditorTestHelpers.h"
@@ -321,22 +322,68 @@ TEST (AboutWindow, ReopeningStartsOver)
 
 TEST (AboutWindow, AClickOverAControlClosesTheBoxWithoutReachingIt)
 {
-    OpenAbout open;
-    auto& window = open.window();
-    auto& processor = *open.session.processor;
-    const auto bypassCentre = window.bypassButton.getBounds().getCentre();
-    ASSERT_TRUE (window.bypassButton.getToggleState());
+    namespace layout = design::layout;
 
-    // The Bypass switch lies beneath; with the box gone the same click reaches it.
-    open.mouse.click (bypassCentre);
-    test::pumpMessages (100);
-    EXPECT_FALSE (open.about().isVisible());
-    EXPECT_TRUE (window.bypassButton.getToggleState());
-    EXPECT_GE (processor.bypass->getValue(), 0.5f);
+    // An image adjustment rebuilds the panel and adds its labels anew; the box
+    // must still cover them.
+    for (const auto afterImageRebuild : { false, true })
+    {
+        SCOPED_TRACE (afterImageRebuild ? "after an image adjustment" : "as first built");
+        OpenAbout open;
+        auto& window = open.window();
+        auto& processor = *open.session.processor;
+        test::GestureRecorder host;
+        processor.addListener (&host);
 
-    open.mouse.click (bypassCentre);
-    test::pumpMessages (100);
-    EXPECT_FALSE (window.bypassButton.getToggleState());
+        if (afterImageRebuild)
+        {
+            processor.brightness = 0.05f;
+            window.applyImageSettings();
+            ASSERT_TRUE (test::pumpMessagesUntil ([&]
+                                                  { return ! window.loadingOverlay.isVisible(); },
+                                                  generousMilliseconds));
+        }
+
+        struct Case
+        {
+            const char* name;
+            juce::Point<int> position;
+            std::function<bool()> reached; // null: nothing beneath reacts to a click
+        };
+
+        const auto cutoffIndex = processor.filterCutoff->getParameterIndex();
+        const Case cases[] = {
+            { "the CUTOFF knob", layout::knobs[layout::cutoffKnob].bounds.getCentre(), [&]
+              { return host.eventsOf (cutoffIndex).contains ("begin"); } },
+            { "the Bypass switch", window.bypassButton.getBounds().getCentre(), [&]
+              { return processor.bypass->getValue() < 0.5f; } },
+            { "the filter OUT label on the panel", layout::knobs[layout::filterOutputKnob].captionBounds.getCentre(), nullptr },
+            { "the filter IN label at the panel's edge", layout::knobs[layout::filterInputKnob].captionBounds.getCentre(), nullptr },
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.name);
+            openThroughTheMenu (window);
+            open.fadeIn();
+
+            open.mouse.click (c.position);
+            test::pumpMessages (100);
+            EXPECT_FALSE (open.about().isVisible());
+
+            if (c.reached == nullptr)
+                continue;
+
+            EXPECT_FALSE (c.reached());
+
+            // With the box gone the same click reaches the control.
+            open.mouse.click (c.position);
+            test::pumpMessages (100);
+            EXPECT_TRUE (c.reached());
+        }
+
+        processor.removeListener (&host);
+    }
 }
 
 TEST (AboutWindow, Screenshot)

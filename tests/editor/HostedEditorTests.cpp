@@ -2,7 +2,9 @@
 // hosting, its view put on screen in a desktop window, sized by the host's
 // frame and by the plug-in itself.
 
+#include "editor/design/PanelLayout.h"
 #include "tests/editor/EditorSettingsFiles.h"
+#include "tests/editor/GestureRecorder.h"
 #include "tests/editor/HostedEditorWindow.h"
 #include "tests/editor/RealPointer.h"
 #include "tests/editor/ScreenCapture.h"
@@ -326,6 +328,23 @@ struct EditorPointer
         test::pumpMessages (150);
     }
 
+    void dragUp (juce::Point<int> from, int pixels)
+    {
+        pointer.moveTo (origin + from);
+        test::pumpMessages (50);
+        pointer.press (test::RealPointer::left);
+        test::pumpMessages (50);
+
+        for (int moved = 5; moved <= pixels; moved += 5)
+        {
+            pointer.moveTo (origin + from.translated (0, -moved));
+            test::pumpMessages (40);
+        }
+
+        pointer.release (test::RealPointer::left);
+        test::pumpMessages (200);
+    }
+
     test::RealPointer pointer;
     juce::Point<int> origin;
 };
@@ -357,6 +376,7 @@ const juce::Point<int> gearButton { 424, 23 };
 const juce::Point<int> aboutItem { 400, 253 };
 const juce::Point<int> aboutLogo { 240, 100 };
 const juce::Point<int> bypassSwitch { 454, 23 };
+const auto cutoffKnob = design::layout::knobs[design::layout::cutoffKnob].bounds.getCentre();
 } // namespace
 
 TEST (HostedEditor, OptionsMenuOpensTheAboutBoxWhichTheFirstClickOffTheLogoCloses)
@@ -438,4 +458,31 @@ TEST (HostedEditor, OptionsMenuOpensTheAboutBoxWhichTheFirstClickOffTheLogoClose
     EXPECT_TRUE (test::pumpMessagesUntil ([&]
                                           { return bypass->getValue() < 0.5f; },
                                           generousMilliseconds));
+
+    // A drag that starts over the CUTOFF knob closes the box and leaves the knob alone.
+    auto& instance = session.plugin->getInstance();
+    auto* cutoff = session.plugin->findParameter ("Filter Cutoff");
+    ASSERT_NE (cutoff, nullptr);
+    test::GestureRecorder host;
+    instance.addListener (&host);
+    const auto cutoffBefore = cutoff->getValue();
+
+    pointer.click (gearButton);
+    test::pumpMessages (300);
+    pointer.click (aboutItem);
+    test::pumpMessages (300);
+    EXPECT_GT (countDifferentPixels (plain, capture(), { 0, 50, 480, 400 }), 5000) << "the box is open again";
+
+    pointer.dragUp (cutoffKnob, 40);
+    test::pumpMessages (400);
+    EXPECT_EQ (cutoff->getValue(), cutoffBefore);
+    EXPECT_TRUE (host.eventsOf (cutoff->getParameterIndex()).isEmpty()) << host.events.joinIntoString (",");
+    EXPECT_LE (countDifferentPixels (plain, capture(), { 0, 50, 480, 400 }), 200) << "the box closed";
+
+    // The same drag with the box gone turns the knob.
+    pointer.dragUp (cutoffKnob, 40);
+    EXPECT_TRUE (test::pumpMessagesUntil ([&]
+                                          { return cutoff->getValue() > cutoffBefore + 0.1f; },
+                                          generousMilliseconds));
+    instance.removeListener (&host);
 }

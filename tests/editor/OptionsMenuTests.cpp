@@ -118,6 +118,49 @@ TEST (OptionsMenu, TreeOnACleanMachine)
                                     "Visit Website:-1,About:-1";
     EXPECT_EQ (test::describeMenu (window.optionsMenu), expected);
 
+    // The labels worded here have their given lengths; found by place, not by text.
+    struct WordedLabel
+    {
+        std::vector<size_t> place; // indices down the tree, separators counted
+        int length;
+    };
+
+    const WordedLabel wordedLabels[] = {
+        { { 2 }, 17 }, // copy/paste submenu
+        { { 2, 0 }, 17 }, // copy
+        { { 2, 1 }, 20 }, // paste
+        { { 4 }, 13 }, // notifications
+        { { 5 }, 18 }, // left-handed mouse
+        { { 7 }, 16 }, // accelerated drawing
+        { { 8 }, 17 }, // image submenu
+        { { 8, 0 }, 10 }, // brightness
+        { { 8, 1 }, 8 }, // contrast
+        { { 9 }, 11 }, // window size
+        { { 9, 0 }, 5 },
+        { { 9, 1 }, 8 },
+        { { 9, 2 }, 3 },
+        { { 11 }, 13 }, // web page
+        { { 12 }, 5 }, // about
+    };
+
+    for (const auto& label : wordedLabels)
+    {
+        const juce::PopupMenu* menu = &window.optionsMenu;
+        const juce::PopupMenu::Item* item = nullptr;
+
+        for (const auto index : label.place)
+        {
+            ASSERT_NE (menu, nullptr);
+            const auto items = test::getMenuItems (*menu);
+            ASSERT_LT (index, items.size());
+            item = items[index];
+            menu = item->subMenu.get();
+        }
+
+        EXPECT_FALSE (item->isSeparator);
+        EXPECT_EQ (item->text.length(), label.length) << item->text;
+    }
+
     // The gear icon on "Global Settings" alone, drawn in the menu's text colour.
     const auto items = test::getMenuItems (window.optionsMenu);
     ASSERT_FALSE (items.empty());
@@ -504,6 +547,45 @@ TEST (OptionsMenu, NotificationsItemWritesTheOppositeOfItsTick)
     }
 }
 
+namespace
+{
+/** Every knob and switch of the panel, Bypass included, holds the flag. */
+void expectEveryControlLeftHanded (ZerfalSpheresPluginWindow& window, bool expected)
+{
+    const wendle::WendleKnob* const panelKnobs[] = {
+        &window.cutoffKnob,
+        &window.cutoffSpreadKnob,
+        &window.resonanceKnob,
+        &window.resonanceSpreadKnob,
+        &window.filterInputKnob,
+        &window.filterOutputKnob,
+        &window.delayTimeKnob,
+        &window.timeSpreadKnob,
+        &window.feedbackKnob,
+        &window.feedbackSpreadKnob,
+        &window.delayOutputKnob,
+        &window.spheresKnob,
+        &window.mixKnob,
+    };
+    const wendle::WendleButton* const switches[] = {
+        &window.bypassButton,
+        &window.delaySyncButton,
+        &window.delayEnableButton,
+        &window.delayStereoButton,
+        &window.sendButton,
+    };
+
+    EXPECT_EQ (window.knobs.size(), (int) std::size (panelKnobs));
+    EXPECT_EQ (window.parameterButtons.size(), (int) std::size (switches));
+
+    for (auto* knob : panelKnobs)
+        EXPECT_EQ (knob->leftHandedMouse, expected) << (knob->parameter != nullptr ? knob->parameter->getName (50) : juce::String ("(unbound)"));
+
+    for (auto* button : switches)
+        EXPECT_EQ (button->leftHandedMouse, expected) << button->getTitle();
+}
+} // namespace
+
 TEST (OptionsMenu, LeftHandedMouseGoesToTheFileAndEveryControl)
 {
     EditorSession session;
@@ -523,11 +605,30 @@ TEST (OptionsMenu, LeftHandedMouseGoesToTheFileAndEveryControl)
         EXPECT_EQ (file->getStringAttribute ("VS-Another"), "kept");
         EXPECT_EQ (ZerfalSpheresProcessor().leftHandedMouse, expected) << "read back under the same key";
 
-        for (auto* button : window.parameterButtons)
-            EXPECT_EQ (button->leftHandedMouse, expected) << button->getTitle();
+        expectEveryControlLeftHanded (window, expected);
 
         window.buildOptionsMenu();
         EXPECT_EQ (findItem (window.optionsMenu, "Swap Mouse Buttons")->isTicked, expected);
+    }
+
+    // Controls built later take it too: after an image adjustment rebuilds
+    // the panel, and in an editor opened afterwards.
+    pick (window, "Swap Mouse Buttons");
+    ASSERT_TRUE (processor.leftHandedMouse);
+    pick (window, "Image Adjustments > Brightness > +5%");
+    ASSERT_TRUE (test::pumpMessagesUntil ([&]
+                                          { return ! window.loadingOverlay.isVisible(); },
+                                          generousMilliseconds));
+    {
+        SCOPED_TRACE ("after the rebuild");
+        expectEveryControlLeftHanded (window, true);
+    }
+
+    session.editor.reset();
+    session.open();
+    {
+        SCOPED_TRACE ("in a new editor");
+        expectEveryControlLeftHanded (session.window(), true);
     }
 }
 
