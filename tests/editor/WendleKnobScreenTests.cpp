@@ -17,10 +17,35 @@ struct MouseWatcher : public juce::MouseListener
 {
     void mouseDown (const juce::MouseEvent&) override { ++downs; }
     void mouseUp (const juce::MouseEvent&) override { ++ups; }
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override { ++wheels; }
 
     int downs = 0;
     int ups = 0;
+    int wheels = 0;
 };
+
+/** The open menu windows inside a component, the outermost first. */
+juce::Array<juce::Component*> menuWindowsIn (juce::Component& parent)
+{
+    juce::Array<juce::Component*> windows;
+
+    for (auto* child : parent.getChildren())
+        if (child->getName() == "menu" && child->isVisible())
+            windows.add (child);
+
+    return windows;
+}
+
+/** The heights of a shown menu's rows, in order. */
+juce::Array<int> rowHeights (juce::Component& menuWindow)
+{
+    juce::Array<int> heights;
+
+    for (auto* row : menuWindow.getChildren())
+        heights.add (row->getHeight());
+
+    return heights;
+}
 
 /** A knob set up as the main panel sets up its knobs, on a real desktop
         window, turned with the X server's pointer. */
@@ -92,6 +117,21 @@ protected:
         release (xButton);
     }
 
+    /** One notch of the real wheel over the knob: X buttons 4 (up) and 5 (down). */
+    void wheelStep (bool up)
+    {
+        const auto wheelsBefore = watcher.wheels;
+        const auto button = up ? 4 : 5;
+        pointer.press (button);
+        pointer.release (button);
+        ASSERT_TRUE (test::pumpMessagesUntil ([&]
+                                              { return watcher.wheels > wheelsBefore; },
+                                              3000));
+        // X times its events in milliseconds, and the Slider drops a wheel
+        // event with the time of the one before.
+        test::pumpMessages (20);
+    }
+
     static bool settled (WendleKnob::WendleSphereEditValueKnob& balloon)
     {
         return test::pumpMessagesUntil ([&balloon]
@@ -124,6 +164,27 @@ TEST_F (KnobOnScreenTest, DragGivesOneStartTheValueChangesAndOneEnd)
     EXPECT_GT (knob.getValue(), 0.5 + 30.0 / 250.0) << "up turns the knob up";
     EXPECT_FALSE (knob.isDragging);
     EXPECT_EQ (bench.processor.delayFeedback->getValue(), parameterBefore) << "the knob never writes its parameter";
+}
+
+TEST_F (KnobOnScreenTest, SyncLeavesAHeldKnobAloneAndAdoptsSilentlyAfterTheRelease)
+{
+    moveTo (centre());
+    press (test::RealPointer::left);
+    moveTo (centre().translated (0, -20));
+    const auto turned = knob.getValue();
+    ASSERT_GT (turned, 0.5);
+
+    // The host moves the parameter while the knob is held.
+    bench.processor.delayFeedback->setValueNotifyingHost (0.1f);
+    knob.syncFromParameter();
+    EXPECT_EQ (knob.getValue(), turned) << "the refresh does not fight the hand";
+
+    release (test::RealPointer::left);
+    sliderLog.events.clear();
+    knob.syncFromParameter();
+    EXPECT_NEAR (knob.getValue(), 0.1, 1e-6);
+    test::pumpMessages (30);
+    EXPECT_TRUE (sliderLog.events.isEmpty()) << "adopted without a value change";
 }
 
 TEST_F (KnobOnScreenTest, AltClickResetsToTheDefaultWithoutADrag)
@@ -211,6 +272,111 @@ TEST_F (KnobOnScreenTest, RightClickOpensTheMenuAtTheMouseAndNeverTurns)
     EXPECT_EQ (knob.getValue(), valueBefore);
     EXPECT_TRUE (sliderLog.events.isEmpty());
     EXPECT_EQ (knob.valueBalloon, nullptr) << "a menu press shows no value";
+    EXPECT_FALSE (knob.isDragging) << "the release after the menu opened still ends the press";
+}
+
+TEST_F (KnobOnScreenTest, ShownMenuRowsAreTwentyFourHigh)
+{
+    moveTo (centre());
+    press (test::RealPointer::right);
+    auto windows = menuWindowsIn (bench.host);
+    ASSERT_EQ (windows.size(), 1);
+    // "Edit Value", the separator, "Parameter Lock".
+    const auto rows = rowHeights (*windows[0]);
+    ASSERT_EQ (rows.size(), 3);
+    EXPECT_EQ (rows[0], 24);
+    EXPECT_EQ (rows[2], 24);
+
+    // Held over "Parameter Lock", its submenu opens with the same height.
+    moveTo (windows[0]->getChildComponent (2)->getScreenBounds().getCentre());
+    ASSERT_TRUE (test::pumpMessagesUntil ([this]
+                                          { return menuWindowsIn (bench.host).size() == 2; },
+                                          3000));
+    const auto lockRows = rowHeights (*menuWindowsIn (bench.host)[1]);
+    ASSERT_EQ (lockRows.size(), 4);
+    EXPECT_EQ (lockRows[0], 24) << "Lock";
+    EXPECT_EQ (lockRows[2], 24) << "Lock All";
+    EXPECT_EQ (lockRows[3], 24) << "Unlock All";
+
+    // Let go far away: nothing chosen.
+    moveTo (farCorner);
+    release (test::RealPointer::right);
+    test::pumpMessages (50);
+    EXPECT_FALSE (knob.locked);
+    actions.messages.removeString ("WendleKnobName");
+    EXPECT_TRUE (actions.messages.isEmpty());
+}
+
+TEST_F (KnobOnScreenTest, RealWheelNotches)
+{
+    WendleKnob spheres { {} };
+    bench.attachLikeThePanel (spheres, bench.processor.spheres, SharedData::spheresKnobSlot, 10, 353, 161);
+    spheres.linkedParameter = bench.processor.spheres;
+    spheres.useLinkedFrame = true;
+    spheres.addMouseListener (&watcher, false);
+    spheres.addListener (&sliderLog);
+
+    // One notch is 50/256 of a wheel unit; a continuous knob turns 0.15 of
+    // its length per unit, inside one drag start and end. The Spheres knob
+    // steps by 1/9 from the Slider's value, wraps, and the Slider snaps to 0.1.
+    const auto notch = 0.15 * 50.0 / 256.0;
+
+    struct Case
+    {
+        bool onSpheres;
+        double before;
+        bool up;
+        double after;
+    };
+
+    const Case cases[] = {
+        { false, 0.5, true, 0.5 + notch },
+        { false, 0.5, false, 0.5 - notch },
+        { false, 1.0, true, 1.0 },
+        { true, 0.5, true, 0.7 },
+        { true, 0.5, false, 0.4 },
+        { true, 1.0, true, 0.0 },
+        { true, 0.0, false, 1.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto& target = c.onSpheres ? spheres : knob;
+        target.setValue (c.before, juce::dontSendNotification);
+        moveTo (target.getScreenBounds().getCentre());
+        sliderLog.events.clear();
+
+        wheelStep (c.up);
+
+        const auto trace = juce::String (c.onSpheres ? "Spheres " : "continuous ") + juce::String (c.before) + (c.up ? " up" : " down");
+        EXPECT_NEAR (target.getValue(), c.after, 1e-6) << trace;
+        const auto drags = c.onSpheres || c.before == c.after ? 0 : 1;
+        EXPECT_EQ (sliderLog.count ("start"), drags) << trace;
+        EXPECT_EQ (sliderLog.count ("end"), drags) << trace;
+        EXPECT_EQ (sliderLog.count ("value"), c.before == c.after ? 0 : 1) << trace;
+    }
+
+    EXPECT_FLOAT_EQ (bench.processor.delayFeedback->getValue(), 0.5f) << "the wheel never writes the parameter itself";
+
+    // The first wheel made each knob's balloon without a hide timer; each
+    // further notch hides it 600 ms later.
+    ASSERT_NE (spheres.valueBalloon, nullptr);
+    EXPECT_TRUE (spheres.valueBalloon->isVisible());
+    EXPECT_EQ (spheres.valueBalloon->getTimerInterval(), 600);
+
+    WendleKnob fresh { {} };
+    bench.attachLikeThePanel (fresh, bench.processor.mix, SharedData::largeKnobSlot, 129, 55, 190);
+    fresh.addMouseListener (&watcher, false);
+    moveTo (fresh.getScreenBounds().getCentre());
+    wheelStep (false);
+    ASSERT_NE (fresh.valueBalloon, nullptr);
+    EXPECT_TRUE (fresh.valueBalloon->isVisible());
+    EXPECT_FALSE (fresh.valueBalloon->isTimerRunning()) << "it goes with the next exit";
+    moveTo (farCorner);
+    EXPECT_EQ (fresh.valueBalloon->getTimerInterval(), 500);
+
+    spheres.removeMouseListener (&watcher);
+    fresh.removeMouseListener (&watcher);
 }
 
 TEST_F (KnobOnScreenTest, LeftHandedMouseSwapsTheButtons)

@@ -352,6 +352,60 @@ TEST_F (KnobTest, ContextMenuWithMidiLearnStates)
     }
 }
 
+/** The colours of the fully opaque pixels of an icon drawn 32 pixels high. */
+juce::Array<juce::uint32> opaqueColours (const juce::Drawable& icon)
+{
+    const auto drawn = test::renderInto (28, 32, [&icon] (juce::Graphics& g)
+                                         { icon.drawWithin (g, { 0.0f, 0.0f, 28.0f, 32.0f }, juce::RectanglePlacement::centred, 1.0f); });
+    juce::Array<juce::uint32> colours;
+
+    for (int y = 0; y < drawn.getHeight(); ++y)
+        for (int x = 0; x < drawn.getWidth(); ++x)
+            if (drawn.getPixelAt (x, y).getAlpha() == 255)
+                colours.addIfNotAlreadyThere (drawn.getPixelAt (x, y).getARGB());
+
+    return colours;
+}
+
+TEST_F (KnobTest, PadlockIconsTakeTheKnobsLabelTextColour)
+{
+    bench.attachLikeThePanel (knob, bench.processor.filterCutoff, SharedData::largeKnobSlot, 129, 55, 190);
+
+    const auto firstLockItemIcon = [this]() -> const juce::Drawable&
+    {
+        knob.showContextMenu();
+        return *test::getMenuItems (*test::getMenuItems (knob.contextMenu)[2]->subMenu)[0]->image;
+    };
+
+    // The look-and-feel's label colour, then the knob's own.
+    EXPECT_EQ (opaqueColours (firstLockItemIcon()), juce::Array<juce::uint32> { 0xff202020 });
+    knob.setColour (juce::Label::textColourId, juce::Colour (0xff1080f0));
+    EXPECT_EQ (opaqueColours (firstLockItemIcon()), juce::Array<juce::uint32> { 0xff1080f0 });
+
+    const auto drawn = [] (const juce::Drawable& icon)
+    {
+        return test::renderInto (28, 32, [&icon] (juce::Graphics& g)
+                                 { icon.drawWithin (g, { 0.0f, 0.0f, 28.0f, 32.0f }, juce::RectanglePlacement::centred, 1.0f); });
+    };
+    const auto same = [] (const juce::Image& a, const juce::Image& b)
+    {
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+
+        return true;
+    };
+
+    const auto colour = juce::Colour (0xff1080f0);
+    const auto open = drawn (*wendle::createPadlockIcon (false, colour));
+    const auto closed = drawn (*wendle::createPadlockIcon (true, colour));
+    ASSERT_FALSE (same (open, closed));
+    EXPECT_TRUE (same (drawn (firstLockItemIcon()), open)) << "Lock shows the open padlock";
+    knob.setLocked (true);
+    EXPECT_TRUE (same (drawn (firstLockItemIcon()), closed)) << "Unlock shows the closed padlock";
+}
+
 TEST_F (KnobTest, MenuResultsChangeTheKnobAndSendTheirMessage)
 {
     bench.attachLikeThePanel (knob, bench.processor.filterQ, SharedData::largeKnobSlot, 129, 193, 190);
@@ -568,6 +622,73 @@ TEST_F (KnobDisplaysTest, ValueBalloonGeometry)
     release();
 }
 
+TEST_F (KnobDisplaysTest, ValueBalloonPaintsTheBubbleAndTheText)
+{
+    press();
+    auto& balloon = *knob.valueBalloon;
+    release();
+
+    struct Case
+    {
+        juce::Component* colouredBy;
+        int colourId;
+        juce::uint32 colour;
+        juce::uint32 fill, text;
+    };
+
+    // The box takes the knob's own colours, else the look-and-feel's (not a
+    // parent's); the text colour is searched up the knob's parents.
+    const Case cases[] = {
+        { nullptr, 0, 0, 0xf2d2d2d2, 0xff202020 },
+        { &knob, juce::BubbleComponent::backgroundColourId, 0xff3060c0, 0xff3060c0, 0xff202020 },
+        { &bench.host, juce::BubbleComponent::backgroundColourId, 0xffff0000, 0xf2d2d2d2, 0xff202020 },
+        { &bench.host, juce::TooltipWindow::textColourId, 0xffc00000, 0xf2d2d2d2, 0xffc00000 },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto trace = juce::String::toHexString ((int) c.fill) + " " + juce::String::toHexString ((int) c.text);
+
+        if (c.colouredBy != nullptr)
+            c.colouredBy->setColour (c.colourId, juce::Colour (c.colour));
+
+        const auto painted = test::renderInto (balloon.getWidth(), balloon.getHeight(), [&balloon] (juce::Graphics& g)
+                                               { balloon.paint (g); });
+        const auto middle = balloon.getHeight() / 2;
+
+        // Inside the box, left of the text.
+        const auto fill = painted.getPixelAt (4, middle);
+        EXPECT_NEAR (fill.getAlpha(), juce::Colour (c.fill).getAlpha(), 1) << trace;
+        EXPECT_NEAR (fill.getRed(), juce::Colour (c.fill).getRed(), 2) << trace;
+        EXPECT_NEAR (fill.getBlue(), juce::Colour (c.fill).getBlue(), 2) << trace;
+
+        // The outline, one pixel thick on the edge of the box inset by one;
+        // the corners are round.
+        const auto outline = painted.getPixelAt (0, middle);
+        EXPECT_NEAR (outline.getRed(), 0x96, 3) << trace;
+        EXPECT_GT (outline.getAlpha(), 0x20) << trace;
+        EXPECT_LT (outline.getAlpha(), 0x60) << trace;
+        EXPECT_EQ (painted.getPixelAt (0, 0).getAlpha(), 0) << trace;
+        EXPECT_EQ (painted.getPixelAt (1, 1).getAlpha(), 0) << trace;
+
+        // The text: its darkest opaque stroke is the text colour.
+        auto darkest = fill;
+
+        for (int y = 0; y < painted.getHeight(); ++y)
+            for (int x = 0; x < painted.getWidth(); ++x)
+                if (const auto pixel = painted.getPixelAt (x, y); pixel.getAlpha() == 255 && pixel.getPerceivedBrightness() < darkest.getPerceivedBrightness())
+                    darkest = pixel;
+
+        const auto text = juce::Colour (c.text);
+        EXPECT_NEAR (darkest.getRed(), text.getRed(), 24) << trace;
+        EXPECT_NEAR (darkest.getGreen(), text.getGreen(), 24) << trace;
+        EXPECT_NEAR (darkest.getBlue(), text.getBlue(), 24) << trace;
+
+        if (c.colouredBy != nullptr)
+            c.colouredBy->removeColour (c.colourId);
+    }
+}
+
 TEST_F (KnobDisplaysTest, TypeInBalloonWidthAndPlace)
 {
     struct Case
@@ -728,6 +849,13 @@ TEST_F (KnobDisplaysTest, LabelStyleShowsTheNameAndTakesTypedValues)
     EXPECT_EQ (labelled.nameLabel.getParentComponent(), &labelled);
     EXPECT_EQ (labelled.nameLabel.getText(), "Mix");
     EXPECT_EQ (labelled.nameLabel.getBounds(), juce::Rectangle<int> (0, 46, 40, 16));
+
+    // Entering shows the value 200 ms later; leaving restores the name 450 ms later.
+    labelled.mouseEnter (test::makeMouseEvent (labelled, { 5.0f, 5.0f }));
+    EXPECT_EQ (labelled.getTimerInterval (0), 200);
+    labelled.mouseExit (test::makeMouseEvent (labelled, { 5.0f, 5.0f }));
+    EXPECT_EQ (labelled.getTimerInterval (0), 450);
+    labelled.stopTimer (0);
 
     // With a wider row the frame is centred in it.
     labelled.setKnobBounds (10, 10, 20, 4, 10);
