@@ -352,11 +352,17 @@ TEST_F (KnobTest, ContextMenuWithMidiLearnStates)
     }
 }
 
-/** The colours of the fully opaque pixels of an icon drawn 32 pixels high. */
+/** An icon drawn 32 pixels high. */
+juce::Image drawIcon (const juce::Drawable& icon)
+{
+    return test::renderInto (28, 32, [&icon] (juce::Graphics& g)
+                             { icon.drawWithin (g, { 0.0f, 0.0f, 28.0f, 32.0f }, juce::RectanglePlacement::centred, 1.0f); });
+}
+
+/** The colours of an icon's fully opaque pixels. */
 juce::Array<juce::uint32> opaqueColours (const juce::Drawable& icon)
 {
-    const auto drawn = test::renderInto (28, 32, [&icon] (juce::Graphics& g)
-                                         { icon.drawWithin (g, { 0.0f, 0.0f, 28.0f, 32.0f }, juce::RectanglePlacement::centred, 1.0f); });
+    const auto drawn = drawIcon (icon);
     juce::Array<juce::uint32> colours;
 
     for (int y = 0; y < drawn.getHeight(); ++y)
@@ -382,11 +388,6 @@ TEST_F (KnobTest, PadlockIconsTakeTheKnobsLabelTextColour)
     knob.setColour (juce::Label::textColourId, juce::Colour (0xff1080f0));
     EXPECT_EQ (opaqueColours (firstLockItemIcon()), juce::Array<juce::uint32> { 0xff1080f0 });
 
-    const auto drawn = [] (const juce::Drawable& icon)
-    {
-        return test::renderInto (28, 32, [&icon] (juce::Graphics& g)
-                                 { icon.drawWithin (g, { 0.0f, 0.0f, 28.0f, 32.0f }, juce::RectanglePlacement::centred, 1.0f); });
-    };
     const auto same = [] (const juce::Image& a, const juce::Image& b)
     {
         for (int y = 0; y < a.getHeight(); ++y)
@@ -398,12 +399,12 @@ TEST_F (KnobTest, PadlockIconsTakeTheKnobsLabelTextColour)
     };
 
     const auto colour = juce::Colour (0xff1080f0);
-    const auto open = drawn (*wendle::createPadlockIcon (false, colour));
-    const auto closed = drawn (*wendle::createPadlockIcon (true, colour));
+    const auto open = drawIcon (*wendle::createPadlockIcon (false, colour));
+    const auto closed = drawIcon (*wendle::createPadlockIcon (true, colour));
     ASSERT_FALSE (same (open, closed));
-    EXPECT_TRUE (same (drawn (firstLockItemIcon()), open)) << "Lock shows the open padlock";
+    EXPECT_TRUE (same (drawIcon (firstLockItemIcon()), open)) << "Lock shows the open padlock";
     knob.setLocked (true);
-    EXPECT_TRUE (same (drawn (firstLockItemIcon()), closed)) << "Unlock shows the closed padlock";
+    EXPECT_TRUE (same (drawIcon (firstLockItemIcon()), closed)) << "Unlock shows the closed padlock";
 }
 
 TEST_F (KnobTest, MenuResultsChangeTheKnobAndSendTheirMessage)
