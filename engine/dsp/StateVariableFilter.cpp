@@ -217,67 +217,87 @@ void StateVariableFilter::processSteady (float* left, float* right, int numSampl
 
 namespace
 {
-// One lane per filter and channel, in groups of four that the compiler can
-// keep in vector registers. Lanes past the last filter run on zeros.
+// One lane per filter and channel (left, right, left, right, ...), four lanes
+// to a vector. Each lane runs exactly the scalar operations in the scalar
+// order, so a vector of lanes gives each filter's own numbers. Lanes past the
+// last filter run on zeros.
+using Lanes = float __attribute__ ((vector_size (16)));
+constexpr int lanesPerVector = 4;
 constexpr int maxLanes = 2 * maxFiltersTogether;
+constexpr int laneVectors = (maxLanes + lanesPerVector - 1) / lanesPerVector;
 
 struct LaneCoefficients
 {
-    alignas (16) float g[maxLanes];
-    alignas (16) float feedback[maxLanes];
-    alignas (16) float divisor[maxLanes];
+    Lanes g[laneVectors];
+    Lanes feedback[laneVectors];
+    Lanes divisor[laneVectors];
+
+    void setLane (int lane, float laneG, float laneFeedback, float laneDivisor) noexcept
+    {
+        g[lane / lanesPerVector][lane % lanesPerVector] = laneG;
+        feedback[lane / lanesPerVector][lane % lanesPerVector] = laneFeedback;
+        divisor[lane / lanesPerVector][lane % lanesPerVector] = laneDivisor;
+    }
 
     void set (int filterIndex, const StateVariableFilter& filter) noexcept
     {
         const Recursion r (filter);
-
-        for (auto lane : { 2 * filterIndex, 2 * filterIndex + 1 })
-        {
-            g[lane] = r.g;
-            feedback[lane] = r.feedback;
-            divisor[lane] = r.divisor;
-        }
+        setLane (2 * filterIndex, r.g, r.feedback, r.divisor);
+        setLane (2 * filterIndex + 1, r.g, r.feedback, r.divisor);
     }
 
-    void setUnused (int firstLane, int lanes) noexcept
+    void setUnused (int firstLane) noexcept
     {
-        for (int lane = firstLane; lane < lanes; ++lane)
-        {
-            g[lane] = feedback[lane] = 0.0f;
-            divisor[lane] = 1.0f;
-        }
+        for (int lane = firstLane; lane < laneVectors * lanesPerVector; ++lane)
+            setLane (lane, 0.0f, 0.0f, 1.0f);
     }
+};
+
+// The band-pass outputs of a stretch of frames, one row of lanes per frame.
+constexpr int framesPerStretch = 64;
+
+struct BandOutputs
+{
+    Lanes frames[framesPerStretch][laneVectors];
+
+    float get (int frame, int lane) const noexcept { return frames[frame][lane / lanesPerVector][lane % lanesPerVector]; }
 };
 
 struct LaneStates
 {
-    alignas (16) float s1[maxLanes];
-    alignas (16) float s2[maxLanes];
-    alignas (16) float x[maxLanes];
-    alignas (16) float bp[maxLanes];
+    Lanes s1[laneVectors];
+    Lanes s2[laneVectors];
 
-    void frame (const LaneCoefficients& c, int lanes, float left, float right) noexcept
+    // One frame of every lane; the states live in registers across frames.
+    inline void frame (const LaneCoefficients& c, float left, float right, Lanes* bp) noexcept
     {
-        for (int lane = 0; lane < lanes; lane += 2)
-        {
-            x[lane] = left;
-            x[lane + 1] = right;
-        }
+        const Lanes x = { left, right, left, right };
 
-        for (int lane = 0; lane < lanes; ++lane)
+        for (int v = 0; v < laneVectors; ++v)
         {
-            const auto hp = (x[lane] - c.feedback[lane] * s1[lane] - s2[lane]) / c.divisor[lane];
-            const auto band = c.g[lane] * hp + s1[lane];
-            s1[lane] = band + c.g[lane] * hp;
-            const auto lp = c.g[lane] * band + s2[lane];
-            s2[lane] = lp + c.g[lane] * band;
-            bp[lane] = band;
+            const auto hp = (x - c.feedback[v] * s1[v] - s2[v]) / c.divisor[v];
+            const auto band = c.g[v] * hp + s1[v];
+            s1[v] = band + c.g[v] * hp;
+            const auto lp = c.g[v] * band + s2[v];
+            s2[v] = lp + c.g[v] * band;
+            bp[v] = band;
         }
+    }
+
+    void run (const LaneCoefficients& c, const float* left, const float* right, int numFrames, BandOutputs& out, int firstFrame) noexcept
+    {
+        auto states = *this;
+
+        for (int i = 0; i < numFrames; ++i)
+            states.frame (c, left[i], right[i], out.frames[firstFrame + i]);
+
+        *this = states;
     }
 };
 
 // Frames whose coefficients are worked out ahead of their filtering while glides run.
 constexpr int glideChunk = 16;
+static_assert (framesPerStretch % glideChunk == 0);
 
 // The coefficients of a run of gliding frames, worked out for all filters side
 // by side: first every ramp step, then every tangent, then the arithmetic that
@@ -327,87 +347,47 @@ struct GlideRun
     }
 
     // The lanes of every frame, and each filter left with its last frame's coefficients.
-    void setLanes (StateVariableFilter* const* filters, int count, int lanes, int length, LaneCoefficients* perFrame) noexcept
+    void setLanes (StateVariableFilter* const* filters, int count, int length, LaneCoefficients* perFrame) noexcept
     {
         for (int filterIndex = 0; filterIndex < count; ++filterIndex)
         {
             auto& filter = *filters[filterIndex];
             const auto T = 1.0f / (float) filter.sampleRate;
             const auto updated = updatedFrames[filterIndex];
-            alignas (16) float g[glideChunk], feedback[glideChunk], divisor[glideChunk];
 
             for (int frame = 0; frame < updated; ++frame)
             {
-                g[frame] = tangent[filterIndex][frame] * (2.0f / T) * T * 0.5f;
+                const auto g = tangent[filterIndex][frame] * (2.0f / T) * T * 0.5f;
                 const auto R = 1.0f / (q[filterIndex][frame] + q[filterIndex][frame]);
                 const auto twoR = 2.0f * R;
-                feedback[frame] = twoR + g[frame];
-                divisor[frame] = twoR * g[frame] + 1.0f + g[frame] * g[frame];
+                const auto feedback = twoR + g;
+                const auto divisor = twoR * g + 1.0f + g * g;
+                perFrame[frame].setLane (2 * filterIndex, g, feedback, divisor);
+                perFrame[frame].setLane (2 * filterIndex + 1, g, feedback, divisor);
             }
 
             if (updated > 0)
             {
-                filter.g = g[updated - 1];
+                filter.g = perFrame[updated - 1].g[(2 * filterIndex) / lanesPerVector][(2 * filterIndex) % lanesPerVector];
                 filter.R = 1.0f / (q[filterIndex][updated - 1] + q[filterIndex][updated - 1]);
                 filter.gainCoefficient = gain[filterIndex][updated - 1];
             }
 
-            const Recursion steady (filter);
-
             for (int frame = updated; frame < length; ++frame)
-            {
-                g[frame] = steady.g;
-                feedback[frame] = steady.feedback;
-                divisor[frame] = steady.divisor;
-            }
-
-            for (int frame = 0; frame < length; ++frame)
-            {
-                for (auto lane : { 2 * filterIndex, 2 * filterIndex + 1 })
-                {
-                    perFrame[frame].g[lane] = g[frame];
-                    perFrame[frame].feedback[lane] = feedback[frame];
-                    perFrame[frame].divisor[lane] = divisor[frame];
-                }
-            }
+                perFrame[frame].set (filterIndex, filter);
         }
 
         for (int frame = 0; frame < length; ++frame)
-            perFrame[frame].setUnused (2 * count, lanes);
+            perFrame[frame].setUnused (2 * count);
     }
 };
-} // namespace
 
-void processBandPassTogether (StateVariableFilter* const* filters,
-                              int count,
-                              const float* left,
-                              const float* right,
-                              float* const* outLeft,
-                              float* const* outRight,
-                              int numSamples) noexcept
+// Filters frames [0, numFrames) of a stretch into out, gliding where any filter glides.
+void filterStretch (StateVariableFilter* const* filters, int count, const float* left, const float* right, int numFrames, LaneStates& states, BandOutputs& out) noexcept
 {
-    const auto lanes = (2 * count + 3) & ~3;
-    LaneStates states;
-
-    for (int lane = 0; lane < lanes; ++lane)
-    {
-        const auto filterIndex = lane / 2, channel = lane % 2;
-        states.s1[lane] = filterIndex < count ? filters[filterIndex]->s1[channel] : 0.0f;
-        states.s2[lane] = filterIndex < count ? filters[filterIndex]->s2[channel] : 0.0f;
-    }
-
-    const auto writeFrame = [&] (int i)
-    {
-        for (int filterIndex = 0; filterIndex < count; ++filterIndex)
-        {
-            outLeft[filterIndex][i] = states.bp[2 * filterIndex];
-            outRight[filterIndex][i] = states.bp[2 * filterIndex + 1];
-        }
-    };
-
     int i = 0;
 
-    while (i < numSamples)
+    while (i < numFrames)
     {
         bool anyGliding = false;
 
@@ -421,20 +401,14 @@ void processBandPassTogether (StateVariableFilter* const* filters,
             for (int filterIndex = 0; filterIndex < count; ++filterIndex)
                 steady.set (filterIndex, *filters[filterIndex]);
 
-            steady.setUnused (2 * count, lanes);
-
-            for (; i < numSamples; ++i)
-            {
-                states.frame (steady, lanes, left[i], right[i]);
-                writeFrame (i);
-            }
-
-            break;
+            steady.setUnused (2 * count);
+            states.run (steady, left + i, right + i, numFrames - i, out, i);
+            return;
         }
 
         // Each filter's glide steps only touch its own coefficients, so a run of
         // frames can be stepped first and filtered after.
-        const auto length = std::min (glideChunk, numSamples - i);
+        const auto length = std::min (glideChunk, numFrames - i);
         GlideRun run;
         LaneCoefficients perFrame[glideChunk];
 
@@ -442,23 +416,62 @@ void processBandPassTogether (StateVariableFilter* const* filters,
             run.stepRamps (filterIndex, *filters[filterIndex], length);
 
         run.takeTangents (count);
-        run.setLanes (filters, count, lanes, length, perFrame);
+        run.setLanes (filters, count, length, perFrame);
 
         for (int frame = 0; frame < length; ++frame)
-        {
-            states.frame (perFrame[frame], lanes, left[i + frame], right[i + frame]);
-            writeFrame (i + frame);
-        }
+            states.frame (perFrame[frame], left[i + frame], right[i + frame], out.frames[i + frame]);
 
         i += length;
+    }
+}
+} // namespace
+
+void processBandPassTogether (StateVariableFilter* const* filters,
+                              int count,
+                              const float* left,
+                              const float* right,
+                              float* const* outLeft,
+                              float* const* outRight,
+                              int numSamples,
+                              float outputGain) noexcept
+{
+    LaneStates states;
+
+    for (int lane = 0; lane < laneVectors * lanesPerVector; ++lane)
+    {
+        const auto filterIndex = lane / 2, channel = lane % 2;
+        states.s1[lane / lanesPerVector][lane % lanesPerVector] = filterIndex < count ? filters[filterIndex]->s1[channel] : 0.0f;
+        states.s2[lane / lanesPerVector][lane % lanesPerVector] = filterIndex < count ? filters[filterIndex]->s2[channel] : 0.0f;
+    }
+
+    BandOutputs out;
+
+    for (int start = 0; start < numSamples; start += framesPerStretch)
+    {
+        const auto length = std::min (framesPerStretch, numSamples - start);
+        filterStretch (filters, count, left + start, right + start, length, states, out);
+
+        // Each filter's lanes back into its own channels, with the gain that follows the filters.
+        for (int filterIndex = 0; filterIndex < count; ++filterIndex)
+        {
+            float* const filterLeft = outLeft[filterIndex] + start;
+            float* const filterRight = outRight[filterIndex] + start;
+
+            for (int frame = 0; frame < length; ++frame)
+            {
+                filterLeft[frame] = out.get (frame, 2 * filterIndex) * outputGain;
+                filterRight[frame] = out.get (frame, 2 * filterIndex + 1) * outputGain;
+            }
+        }
     }
 
     for (int filterIndex = 0; filterIndex < count; ++filterIndex)
     {
         for (int channel = 0; channel < 2; ++channel)
         {
-            filters[filterIndex]->s1[channel] = states.s1[2 * filterIndex + channel];
-            filters[filterIndex]->s2[channel] = states.s2[2 * filterIndex + channel];
+            const auto lane = 2 * filterIndex + channel;
+            filters[filterIndex]->s1[channel] = states.s1[lane / lanesPerVector][lane % lanesPerVector];
+            filters[filterIndex]->s2[channel] = states.s2[lane / lanesPerVector][lane % lanesPerVector];
         }
     }
 }

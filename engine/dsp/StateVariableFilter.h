@@ -60,7 +60,7 @@ public:
     float rampSeconds = 0.01f;
 
 private:
-    friend void processBandPassTogether (StateVariableFilter* const*, int, const float*, const float*, float* const*, float* const*, int) noexcept;
+    friend void processBandPassTogether (StateVariableFilter* const*, int, const float*, const float*, float* const*, float* const*, int, float) noexcept;
 
     void glideStep() noexcept;
     float filter (float x, int channel) noexcept;
@@ -74,11 +74,13 @@ constexpr int maxFiltersTogether = 10;
     its own outputs: the samples and glides are exactly those of each filter's
     own process. A single filter's recursion is one long chain of dependent
     steps; several independent chains side by side keep the processor busy.
-    Every filter must be in BandPass mode. */
+    Every output is multiplied by outputGain, which saves a pass over them
+    when a steady gain follows the filters. Every filter must be in BandPass mode. */
 void processBandPassTogether (StateVariableFilter* const* filters,
                               int count,
                               const float* left,
                               const float* right,
                               float* const* outLeft,
                               float* const* outRight,
-                              int numSamples) noexcept;
+                              int numSamples,
+                              float outputGain = 1.0f) noexcept;

@@ -247,7 +247,6 @@ void ZerfalSpheresProcessor::processSpheres (juce::AudioBuffer<float>& io, int n
 
     applyInputGains (left, right, numSamples);
     runFilters (io, count, numSamples);
-    applyFilterOutputGain (count, numSamples);
 
     if (delayEnable->isOn())
         runDelays (count, numSamples);
@@ -317,7 +316,23 @@ void ZerfalSpheresProcessor::runFilters (const juce::AudioBuffer<float>& io, int
         }
     }
 
-    processBandPassTogether (bandPassFilters, bandPassCount, io.getReadPointer (0), io.getReadPointer (1), bandPassLeft, bandPassRight, numSamples);
+    // A steady "Filter Output" gain is one product per sample, folded into the
+    // filters' output pass. Outputs of the filters never hold denormals (they
+    // are flushed), so multiplying by a unity gain changes none of them.
+    auto& outputGain = filterOutput->valueSmoother;
+    const auto gainFolded = bandPassCount == count && ! outputGain.isRamping();
+
+    processBandPassTogether (bandPassFilters,
+                             bandPassCount,
+                             io.getReadPointer (0),
+                             io.getReadPointer (1),
+                             bandPassLeft,
+                             bandPassRight,
+                             numSamples,
+                             gainFolded ? outputGain.getCurrent() : 1.0f);
+
+    if (! gainFolded)
+        applyFilterOutputGain (count, numSamples);
 }
 
 void ZerfalSpheresProcessor::applyFilterOutputGain (int count, int numSamples)
