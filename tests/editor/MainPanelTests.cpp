@@ -216,6 +216,9 @@ TEST (MainPanel, ASilentSphereIsNotPaintedAgainWhileItStaysSilent)
     chooseSphereCount (processor, 2);
     window.layoutSpheres (false);
 
+    // Away from the corner where the other tests' windows open: a window
+    // mapped over this one would have it painted again.
+    session.editor->setTopLeftPosition (1380, 560);
     session.editor->addToDesktop (0);
     session.editor->setVisible (true);
     auto& sphere = window.sphereVisualizers[0];
