@@ -1,11 +1,12 @@
 // The editor's costs on the message thread: opening it (construction and the
 // first paint of the whole window) at scale 1 and 2, one tick of the window's
 // refresh timer when nothing has changed, and one tick with ten spheres
-// following audio that runs on its own thread, with and without repainting
-// the sphere strip the tick dirtied, that repaint also drawn as it was before
-// its caches (JUCE's own glow, nothing kept as an image). The benchmark executable's
-// main starts JUCE and keeps settings and news away from the user's folders
-// and the network.
+// following audio that runs on its own thread, with and without the repaint
+// that tick asks for, painted as the editor's peer paints it (only the areas
+// the tick dirtied), that repaint also drawn as it was before its caches
+// (JUCE's own glow, nothing kept as an image). The benchmark executable's main
+// starts JUCE and keeps settings and news away from the user's folders and the
+// network.
 
 #include "editor/ZerfalSpheresEditor.h"
 #include "editor/window/ZerfalSpheresPluginWindow.h"
@@ -52,6 +53,38 @@ void refreshWhenNothingChanged (benchmark::State& state)
     for (auto _ : state)
         window.timerCallback (ZerfalSpheresPluginWindow::refreshTimer);
 }
+// What the editor's peer would be asked to repaint: the areas its children
+// invalidate reach the top-level component's cached image, which keeps them.
+class RepaintRecorder final : public juce::CachedComponentImage
+{
+public:
+    explicit RepaintRecorder (juce::Component& topLevel)
+        : owner (topLevel)
+    {
+    }
+
+    void paint (juce::Graphics&) override {}
+
+    bool invalidateAll() override
+    {
+        dirtyArea.add (owner.getLocalBounds());
+        return false;
+    }
+
+    bool invalidate (const juce::Rectangle<int>& area) override
+    {
+        dirtyArea.add (area);
+        return false;
+    }
+
+    void releaseResources() override {}
+
+    juce::RectangleList<int> dirtyArea;
+
+private:
+    juce::Component& owner;
+};
+
 // Noise through the processor in real time on a thread of its own, as a
 // host's audio callback would run it.
 class AudioThread
@@ -115,25 +148,35 @@ void refreshWithTenSpheresAndAudio (benchmark::State& state)
     if (! cached)
         uncached.emplace (window);
 
-    juce::Image strip (juce::Image::RGB, window.getWidth(), window.getHeight(), false, juce::SoftwareImageType());
+    juce::Image screen (juce::Image::RGB, editor.getWidth(), editor.getHeight(), false, juce::SoftwareImageType());
+    // Shown, as a host shows it: a hidden component asks for no repaints.
+    editor.setVisible (true);
+    paintOnce (editor);
+    auto* recorder = new RepaintRecorder (editor);
+    editor.setCachedComponentImage (recorder);
+    recorder->dirtyArea.clear();
     const AudioThread audio (processor);
 
     for (auto _ : state)
     {
         window.timerCallback (ZerfalSpheresPluginWindow::refreshTimer);
 
-        if (repaintStrip)
+        if (repaintStrip && ! recorder->dirtyArea.isEmpty())
         {
-            juce::Graphics g (strip);
-            g.reduceClipRegion (design::layout::sphereBackdrop);
-            window.paintEntireComponent (g, true);
+            juce::Graphics g (screen);
+            g.reduceClipRegion (recorder->dirtyArea);
+            editor.paintEntireComponent (g, true);
         }
+
+        recorder->dirtyArea.clear();
 
         // The timer's own period: the levels move between ticks as they do on screen.
         state.PauseTiming();
         std::this_thread::sleep_for (std::chrono::milliseconds (5));
         state.ResumeTiming();
     }
+
+    editor.setCachedComponentImage (nullptr);
 
     // Share of one core at one tick per 55 ms.
     state.counters["percentOfCore"] = benchmark::Counter (0.055 / 100.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

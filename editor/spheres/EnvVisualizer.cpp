@@ -5,6 +5,9 @@ namespace
 constexpr float glowRadius = 2.0f;
 constexpr float glowAlpha = 0.75f;
 constexpr float sphereInset = 8.0f;
+// Beyond the circle: half the outline, the shadow's one pixel, the blur's
+// reach of two radii and a pixel of antialiasing.
+constexpr float drawingMargin = 0.5f + 1.0f + 2.0f * glowRadius + 1.0f;
 
 juce::Colour randomOpaqueColour()
 {
@@ -42,6 +45,25 @@ void EnvVisualizer::setColour (juce::Colour newColour)
     colour = newColour;
     glow->setGlowProperties (glowRadius, colour.withAlpha (glowAlpha));
     repaint();
+}
+
+juce::Rectangle<int> EnvVisualizer::setLevel (float newLevel)
+{
+    const auto changed = drawnArea (level).getUnion (drawnArea (newLevel));
+    level = newLevel;
+    return changed;
+}
+
+juce::Rectangle<int> EnvVisualizer::drawnArea (float levelToDraw) const
+{
+    if (levelToDraw == 0.0f)
+        return {};
+
+    const auto a = levelToDraw * diameter;
+    return juce::Rectangle<float> (centreX - a / 2.0f, centreY - a / 2.0f, a, a)
+        .expanded (drawingMargin)
+        .getSmallestIntegerContainer()
+        .getIntersection (getLocalBounds());
 }
 
 void EnvVisualizer::paint (juce::Graphics& g)

@@ -18,6 +18,13 @@ public:
     /** Takes the colour for the body and its glow; repaints. */
     void setColour (juce::Colour newColour);
 
+    /** Takes a new level without repainting; returns what the old and the
+        new drawing cover, glow included, for the caller to repaint. */
+    juce::Rectangle<int> setLevel (float newLevel);
+
+    /** What a drawing at this level covers, glow included; empty at 0. */
+    juce::Rectangle<int> drawnArea (float levelToDraw) const;
+
     /** 0 to 1: the fraction of the diameter drawn; 0 draws nothing. */
     float level = 0.0f;
     juce::Colour colour;

@@ -14,6 +14,16 @@ public:
     void applyEffect (juce::Image& sourceImage, juce::Graphics& destContext, float scaleFactor, float alpha) override;
 
 private:
+    // The kernel for the last scale, and the blurred alpha kept for the next
+    // paint of the same size, cleared only where the last one wrote.
+    void prepareKernel (float scaleFactor);
+    void prepareBlurBuffer (int width, int height);
+
     float radius = 2.0f;
     juce::Colour colour;
+    int kernelSize = 0;
+    float kernelScale = 0.0f;
+    std::vector<float> weights;
+    juce::Image blurred;
+    juce::Rectangle<int> lastBlurredArea;
 };

@@ -82,6 +82,9 @@ void ZerfalSpheresPluginWindow::updateSphereColours (bool forced)
 void ZerfalSpheresPluginWindow::updateSphereLevels()
 {
     const auto count = activeSphereCountFromParameter();
+    // One rectangle for all spheres: JUCE clips every drawing step to the
+    // dirty region, and a list of ten rectangles costs far more than one.
+    juce::Rectangle<int> changed;
 
     for (int i = 0; i < count; ++i)
     {
@@ -90,9 +93,9 @@ void ZerfalSpheresPluginWindow::updateSphereLevels()
         auto& sphere = sphereVisualizers[(size_t) i];
 
         if (level != sphere.level)
-        {
-            sphere.level = level;
-            sphere.repaint();
-        }
+            changed = changed.getUnion (sphere.setLevel (level) + sphere.getPosition());
     }
+
+    if (! changed.isEmpty())
+        repaint (changed);
 }

@@ -461,3 +461,60 @@ TEST (MainPanel, CachedSphereDrawingLooksAsDrawingAfreshDoes)
         }
     }
 }
+
+// A level change repaints only the area the old and new drawings cover, so
+// nothing a sphere draws, glow included, may fall outside that area.
+TEST (MainPanel, SphereDrawsNothingOutsideItsDrawnArea)
+{
+    test::EditorSession session;
+    auto& window = session.window();
+    window.stopTimer (ZerfalSpheresPluginWindow::refreshTimer);
+
+    for (const auto count : { 10, 1 })
+    {
+        chooseSphereCount (*session.processor, count);
+        window.layoutSpheres (true);
+        auto& sphere = window.sphereVisualizers[0];
+        sphere.setColour (juce::Colour (0xff40a0e0));
+
+        for (const auto level : { 0.1f, 0.5f, 1.0f })
+        {
+            sphere.setLevel (level);
+            const auto area = sphere.drawnArea (level);
+
+            for (const auto scale : { 1.0f, 1.25f, 2.0f })
+            {
+                SCOPED_TRACE (juce::String (count) + " spheres, level " + juce::String (level) + " at scale " + juce::String (scale));
+                juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) sphere.getWidth() * scale), juce::roundToInt ((float) sphere.getHeight() * scale), true, juce::SoftwareImageType());
+
+                {
+                    juce::Graphics g (image);
+                    g.addTransform (juce::AffineTransform::scale (scale));
+                    sphere.paintEntireComponent (g, true);
+                }
+
+                const auto inside = area.toFloat() * scale;
+                int drawnOutside = 0, drawnInside = 0;
+
+                for (int y = 0; y < image.getHeight(); ++y)
+                {
+                    for (int x = 0; x < image.getWidth(); ++x)
+                    {
+                        if (image.getPixelAt (x, y).getAlpha() == 0)
+                            continue;
+
+                        if (inside.contains (juce::Rectangle<float> ((float) x, (float) y, 1.0f, 1.0f)))
+                            ++drawnInside;
+                        else
+                            ++drawnOutside;
+                    }
+                }
+
+                EXPECT_EQ (drawnOutside, 0);
+                EXPECT_GT (drawnInside, 0);
+            }
+        }
+    }
+
+    EXPECT_TRUE (window.sphereVisualizers[0].drawnArea (0.0f).isEmpty());
+}
