@@ -64,9 +64,13 @@ bool isValidUtf8 (const unsigned char* bytes, size_t numBytes)
     return true;
 }
 
-juce::String fromExpat (const XML_Char* text, size_t numBytes)
+/** Checked UTF-8 as a string. JUCE reads the first byte even of an empty
+    range, which may lie past the end of the buffer. */
+juce::String fromUtf8 (const char* text, size_t numBytes)
 {
-    // Expat hands out UTF-8 it has checked.
+    if (numBytes == 0)
+        return {};
+
     return juce::String (juce::CharPointer_UTF8 (text), juce::CharPointer_UTF8 (text + numBytes));
 }
 
@@ -109,6 +113,7 @@ public:
 private:
     static ElementBuilder& from (void* userData) { return *static_cast<ElementBuilder*> (userData); }
 
+    // Expat may still deliver an event or two after being stopped.
     void refuse()
     {
         refused = true;
@@ -119,7 +124,7 @@ private:
     {
         if (! open.empty() && ! pendingText.empty())
         {
-            const auto text = fromExpat (pendingText.data(), pendingText.size());
+            const auto text = fromUtf8 (pendingText.data(), pendingText.size());
 
             if (! text.containsOnly (" \t\r\n"))
                 open.back()->addChildElement (juce::XmlElement::createTextElement (text));
@@ -132,11 +137,14 @@ private:
     {
         auto& builder = from (userData);
 
+        if (builder.refused)
+            return;
+
         if (++builder.numElements > maximumElements)
             return builder.refuse();
 
         builder.flushText();
-        auto element = std::make_unique<juce::XmlElement> (fromExpat (name, std::strlen (name)));
+        auto element = std::make_unique<juce::XmlElement> (fromUtf8 (name, std::strlen (name)));
         int numAttributes = 0;
 
         // Expat refuses repeated attribute names, so each set appends.
@@ -145,8 +153,8 @@ private:
             if (++numAttributes > maximumAttributesPerElement)
                 return builder.refuse();
 
-            element->setAttribute (fromExpat (attribute[0], std::strlen (attribute[0])),
-                                   fromExpat (attribute[1], std::strlen (attribute[1])));
+            element->setAttribute (fromUtf8 (attribute[0], std::strlen (attribute[0])),
+                                   fromUtf8 (attribute[1], std::strlen (attribute[1])));
         }
 
         auto* raw = element.get();
@@ -162,6 +170,10 @@ private:
     static void XMLCALL endElement (void* userData, const XML_Char*)
     {
         auto& builder = from (userData);
+
+        if (builder.refused || builder.open.empty())
+            return;
+
         builder.flushText();
         builder.open.pop_back();
     }
@@ -218,8 +230,7 @@ std::optional<juce::String> textFromUntrustedBytes (const void* data, size_t num
     if (! isValidUtf8 (bytes, numBytes))
         return {};
 
-    const auto* text = reinterpret_cast<const char*> (bytes);
-    return juce::String (juce::CharPointer_UTF8 (text), juce::CharPointer_UTF8 (text + numBytes));
+    return fromUtf8 (reinterpret_cast<const char*> (bytes), numBytes);
 }
 
 std::unique_ptr<juce::XmlElement> parseUntrustedXml (const void* data, size_t numBytes)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 
 namespace
@@ -74,6 +76,7 @@ const RefusedCase refusedCases[] = {
     { "UTF-16 with its byte order mark", Bytes ("\xff\xfe<\0a\0/\0>\0", 10) },
     // Not well-formed, or cut off.
     { "nothing", "" },
+    { "a byte order mark alone", "\xef\xbb\xbf" },
     { "blanks only", " \r\n\t" },
     { "a declaration alone", declaration },
     { "a start tag cut off in a value", "<a b=\"1" },
@@ -209,6 +212,11 @@ TEST (UntrustedXml, TextFromBytesEndsAtNulAndSkipsAByteOrderMark)
                                        10),
                juce::String ("abc"));
     EXPECT_EQ (textFromUntrustedBytes ("", 0), juce::String());
+    // Found by fuzzing: a byte order mark alone, the last bytes of their buffer.
+    const auto byteOrderMarkAlone = std::make_unique<char[]> (3);
+    std::memcpy (byteOrderMarkAlone.get(), "\xef\xbb\xbf", 3);
+    EXPECT_EQ (textFromUntrustedBytes (byteOrderMarkAlone.get(), 3), juce::String());
+    EXPECT_EQ (parseUntrustedXml (byteOrderMarkAlone.get(), 3), nullptr);
     EXPECT_EQ (textFromUntrustedBytes ("\xe2\x82\xac", 3), juce::String (juce::CharPointer_UTF8 ("\xe2\x82\xac")));
     EXPECT_FALSE (textFromUntrustedBytes ("abc\xe2\x82", 5).has_value());
 }
