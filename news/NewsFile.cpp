@@ -50,6 +50,27 @@ namespace NewsFile
         return overrideAddress.isNotEmpty() ? overrideAddress : juce::String (defaultBaseAddress);
     }
 
+    bool writeCacheFile (const juce::File& cacheFile, const juce::String& reply)
+    {
+        constexpr int bufferSize = 16384;
+        const juce::TemporaryFile temporary (cacheFile, juce::TemporaryFile::useHiddenFile);
+        bool written = false;
+
+        {
+            juce::FileOutputStream out (temporary.getFile(), bufferSize);
+
+            if (out.openedOk())
+            {
+                written = out.writeText (reply, false, false, "\r\n");
+                out.flush();
+                written = written && out.getStatus().wasOk();
+            }
+        }
+
+        // Another instance may be replacing the same file: the rename keeps each write whole.
+        return written && temporary.overwriteTargetFileWithTemporary();
+    }
+
     std::optional<Announcement> readAnnouncement (const juce::File& newsFile, const juce::String& runningVersion)
     {
         // Downloaded text.

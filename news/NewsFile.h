@@ -59,6 +59,10 @@ namespace NewsFile
         bool raisesBadge = false;
     };
 
+    /** Writes a reply to the cache file: UTF-8 with "\r\n" line ends, through a
+        hidden temporary file that replaces it, so a reader sees the old or the new file. */
+    bool writeCacheFile (const juce::File& cacheFile, const juce::String& reply);
+
     /** Reads a news file. Nothing when the file is no news document or announces
         no version newer than the running one. */
     std::optional<Announcement> readAnnouncement (const juce::File& newsFile, const juce::String& runningVersion);

@@ -9,7 +9,6 @@ namespace wendle
 {
 namespace
 {
-    constexpr int cacheWriteBufferSize = 16384;
 
     double getAgeInHours (const juce::File& file)
     {
@@ -109,7 +108,7 @@ void PluginNotifications::run()
         return;
     }
 
-    writeCacheFile (*reply);
+    NewsFile::writeCacheFile (cacheFile, *reply);
     parseNewsFile();
 }
 
@@ -165,26 +164,5 @@ bool PluginNotifications::registerRequest (NewsDownload* request)
 
     activeRequest = request;
     return true;
-}
-
-void PluginNotifications::writeCacheFile (const juce::String& reply)
-{
-    const juce::TemporaryFile temporary (cacheFile, juce::TemporaryFile::useHiddenFile);
-    bool written = false;
-
-    {
-        juce::FileOutputStream out (temporary.getFile(), cacheWriteBufferSize);
-
-        if (out.openedOk())
-        {
-            written = out.writeText (reply, false, false, "\r\n");
-            out.flush();
-            written = written && out.getStatus().wasOk();
-        }
-    }
-
-    // Another instance may be replacing the same file: the rename keeps each write whole.
-    if (written)
-        temporary.overwriteTargetFileWithTemporary();
 }
 } // namespace wendle

@@ -68,7 +68,6 @@ public:
 private:
     void setLastError (const juce::String& text);
     bool registerRequest (NewsDownload* request);
-    void writeCacheFile (const juce::String& reply);
 
     juce::String lastError;
     std::atomic<int> newCount { 0 };
