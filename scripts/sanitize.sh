@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Builds everything with sanitizers in a build directory of its own and runs
+# tests there on a private Xvfb, as test.sh does.
+#
+#   scripts/sanitize.sh address,undefined [ctest arguments...]   (build-asan)
+#   scripts/sanitize.sh thread [ctest arguments...]              (build-tsan)
+#
+# Without ctest arguments the address build runs the whole suite and the thread
+# build the tests whose threads meet: the hosted editor with audio running,
+# the image store's thread, the news thread and the clipboard.
+# Any finding stops its test, which then fails.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+sanitizers="${1:?address,undefined or thread}"
+shift
+
+case "$sanitizers" in
+    address,undefined) directory=build-asan ;;
+    thread) directory=build-tsan ;;
+    *) echo "sanitizers: address,undefined or thread" >&2; exit 2 ;;
+esac
+
+export ZERFAL_BUILD_DIR="${ZERFAL_BUILD_DIR:-$repo/$directory}"
+build="$ZERFAL_BUILD_DIR"
+install_missing_packages
+CC=clang CXX=clang++ cmake -S "$repo" -B "$build" -DZERFAL_SANITIZE="$sanitizers" >/dev/null
+
+suppressions="$repo/tests/sanitizer"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0"
+export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$suppressions/tsan.supp:print_suppressions=0"
+
+# The tests in which threads meet: audio beside the hosted editor, the image
+# store's thread, the news thread, the clipboard.
+thread_tests='^(HostedEditor|HostedNotificationsTest|AudioThread|SharedData|ImageSettingsAtConstruction|NewsServiceTest|NetworkFailureTest|NotificationPanelTest|ClipboardTest)\.|AudioThread'
+
+if [ $# -eq 0 ] && [ "$sanitizers" = thread ]; then
+    set -- -R "$thread_tests"
+fi
+
+exec "$repo/scripts/test.sh" "$@"
