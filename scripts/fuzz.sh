@@ -5,24 +5,26 @@
 #   scripts/fuzz.sh [seconds per target] [target...]
 #
 # CI runs each target for a minute; a long campaign gives more, for example
-# `scripts/fuzz.sh 3600`. New inputs collect in $build/corpus/<target> (the
+# `scripts/fuzz.sh 3600`. New inputs collect in build-asan/corpus/<target> (the
 # committed seeds in tests/fuzz/seeds stay as they are) and carry over to the
-# next run; a finding is saved in $build/findings/<target> and fails the run:
-# turn it into a case of its parser's test table.
+# next run; a finding is saved in build-asan/findings/<target> and fails the run:
+# turn it into a case of its parser's test table. The build directory is
+# build-asan, shared with scripts/sanitize.sh (ZERFAL_FUZZ_BUILD_DIR changes it).
 # ZERFAL_FUZZ_PARALLEL sets how many targets run at once (default: a third of the cores).
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 seconds="${1:-60}"
 shift || true
-build="${ZERFAL_FUZZ_BUILD_DIR:-$repo/build-fuzz}"
+# The address build of sanitize.sh: the same instrumentation, so one build serves both.
+build="${ZERFAL_FUZZ_BUILD_DIR:-$repo/build-asan}"
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(fuzz_host_state fuzz_preset_file fuzz_shared_settings fuzz_product_settings
     fuzz_clipboard_text fuzz_news_reply fuzz_parameter_texts)
 parallel="${ZERFAL_FUZZ_PARALLEL:-$(( (jobs + 2) / 3 ))}"
 
 install_missing_packages
-CC=clang CXX=clang++ cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DZERFAL_BUILD_FUZZERS=ON -DZERFAL_BUILD_TESTS=OFF >/dev/null
+CC=clang CXX=clang++ cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release \
+    -DZERFAL_SANITIZE=address,undefined -DZERFAL_BUILD_FUZZERS=ON >/dev/null
 cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"

@@ -5,6 +5,9 @@
 #   scripts/sanitize.sh address,undefined [ctest arguments...]   (build-asan)
 #   scripts/sanitize.sh thread [ctest arguments...]              (build-tsan)
 #
+# build-asan also holds the fuzz targets (scripts/fuzz.sh), which need the same
+# instrumentation: one build serves both.
+#
 # Without ctest arguments the address build runs the whole suite and the thread
 # build the tests whose threads meet: the hosted editor with audio running,
 # the image store's thread, the news thread and the clipboard.
@@ -23,7 +26,9 @@ esac
 export ZERFAL_BUILD_DIR="${ZERFAL_BUILD_DIR:-$repo/$directory}"
 build="$ZERFAL_BUILD_DIR"
 install_missing_packages
-CC=clang CXX=clang++ cmake -S "$repo" -B "$build" -DZERFAL_SANITIZE="$sanitizers" >/dev/null
+fuzzers=OFF
+[ "$sanitizers" = address,undefined ] && fuzzers=ON
+CC=clang CXX=clang++ cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZERFAL_SANITIZE="$sanitizers" -DZERFAL_BUILD_FUZZERS="$fuzzers" >/dev/null
 
 suppressions="$repo/tests/sanitizer"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0"
@@ -33,7 +38,7 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$suppr
 
 # The tests in which threads meet: audio beside the hosted editor, the image
 # store's thread, the news thread, the clipboard.
-thread_tests='^(HostedEditor|HostedNotificationsTest|AudioThread|SharedData|ImageSettingsAtConstruction|NewsServiceTest|NetworkFailureTest|NotificationPanelTest|ClipboardTest)\.|AudioThread'
+thread_tests='^(HostedEditor|HostedPanel|HostedNotificationsTest|AudioThread|SharedData|ImageSettingsAtConstruction|NewsServiceTest|NetworkFailureTest|NotificationPanelTest|ClipboardTest)\.|AudioThread'
 
 if [ $# -eq 0 ] && [ "$sanitizers" = thread ]; then
     set -- -R "$thread_tests"

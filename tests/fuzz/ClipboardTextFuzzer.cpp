@@ -7,13 +7,6 @@
 
 #include <vector>
 
-extern "C" int LLVMFuzzerInitialize (int*, char***)
-{
-    fuzz::setUp();
-    fuzz::getProcessor();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
     if (size > (std::size_t) std::numeric_limits<int>::max())

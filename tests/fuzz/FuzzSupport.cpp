@@ -86,3 +86,10 @@ void checkStoreStaysInsideTheRoot()
         check (isInsideTheRoot (path), "settings paths inside the temporary root");
 }
 } // namespace fuzz
+
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    fuzz::setUp();
+    fuzz::getProcessor();
+    return 0;
+}

@@ -9,7 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-// libFuzzer's entry points, which every target defines.
+// libFuzzer's entry points: every target defines the second; the first, here
+// for all, calls setUp and builds the processor.
 extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv);
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size);
 

@@ -2,13 +2,6 @@
 
 #include "FuzzSupport.h"
 
-extern "C" int LLVMFuzzerInitialize (int*, char***)
-{
-    fuzz::setUp();
-    fuzz::getProcessor();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
     if (size > (std::size_t) std::numeric_limits<int>::max())

@@ -13,13 +13,6 @@ juce::File getPresetFile()
 }
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize (int*, char***)
-{
-    fuzz::setUp();
-    fuzz::getProcessor();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
     auto& processor = fuzz::getProcessor();

@@ -45,13 +45,6 @@ juce::MemoryBlock readFile (const juce::File& file)
 }
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize (int*, char***)
-{
-    fuzz::setUp();
-    fuzz::getProcessor();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
     auto& processor = fuzz::getProcessor();
