@@ -70,9 +70,8 @@ namespace
 ButtonPair makeTopBarButton (int width, int height, const juce::Path& symbol, float symbolScale)
 {
     const auto bounds = juce::Rectangle<int> (width, height).toFloat();
-    const auto symbolArea = bounds.reduced (juce::jmin (width, height) * 0.1f)
-                                .withSizeKeepingCentre (juce::jmin (width, height) * 0.8f * symbolScale,
-                                                        juce::jmin (width, height) * 0.8f * symbolScale);
+    const auto side = (float) juce::jmin (width, height);
+    const auto symbolArea = bounds.reduced (side * 0.1f).withSizeKeepingCentre (side * 0.8f * symbolScale, side * 0.8f * symbolScale);
     const auto shape = fitted (symbol, symbolArea);
     ButtonPair pair { blank (width, height), blank (width, height) };
 
@@ -83,12 +82,12 @@ ButtonPair makeTopBarButton (int width, int height, const juce::Path& symbol, fl
 
     {
         juce::Graphics g (pair.down);
-        const auto corner = juce::jmin (width, height) * 0.18f;
+        const auto corner = side * 0.18f;
         g.setColour (juce::Colour (0xff3a3d41));
         g.fillRoundedRectangle (bounds.reduced (1.0f), corner);
         g.setColour (juce::Colours::black.withAlpha (0.6f));
         g.drawRoundedRectangle (bounds.reduced (1.5f), corner, 1.0f);
-        drawLitSymbol (g, shape, juce::jmin (width, height) * 0.12f);
+        drawLitSymbol (g, shape, side * 0.12f);
     }
 
     return pair;
