@@ -39,4 +39,8 @@ if(NOT ZERFAL_SANITIZE STREQUAL "")
         # Coverage for the fuzzer's guidance everywhere; the fuzz targets add the driver.
         add_compile_options(-fsanitize=fuzzer-no-link)
     endif()
+
+    # The plain build, which CI runs first, keeps warnings errors; clang warns of
+    # more, and what a sanitizer build is for is what the program does.
+    cmake_language(DEFER CALL target_compile_options zerfal_compile_options INTERFACE -Wno-error)
 endif()
