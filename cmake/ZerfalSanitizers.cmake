@@ -10,6 +10,15 @@
 #
 # Use a build directory of its own for each (build-asan, build-tsan, build-fuzz).
 
+# clang links a sanitizer's runtime into executables only, and JUCE links the
+# plug-in with --no-undefined: the instrumented module finds the runtime in the
+# instrumented executable that loads it (the tests, the host tool).
+function(zerfal_leave_sanitizer_runtime_to_the_host)
+    if(TARGET ZerfalSpheres_VST3)
+        target_link_options(ZerfalSpheres_VST3 PRIVATE -Wl,-z,undefs)
+    endif()
+endfunction()
+
 set(ZERFAL_SANITIZE "" CACHE STRING "Sanitizers for every target: address,undefined or thread")
 set_property(CACHE ZERFAL_SANITIZE PROPERTY STRINGS "" "address,undefined" "thread")
 option(ZERFAL_BUILD_FUZZERS "Build the libFuzzer targets (needs clang)" OFF)
@@ -38,6 +47,10 @@ if(NOT ZERFAL_SANITIZE STREQUAL "")
     if(ZERFAL_BUILD_FUZZERS)
         # Coverage for the fuzzer's guidance everywhere; the fuzz targets add the driver.
         add_compile_options(-fsanitize=fuzzer-no-link)
+    endif()
+
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        cmake_language(DEFER CALL zerfal_leave_sanitizer_runtime_to_the_host)
     endif()
 
     # The plain build, which CI runs first, keeps warnings errors; clang warns of
