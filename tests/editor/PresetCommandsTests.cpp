@@ -92,7 +92,7 @@ protected:
         return saveResult;
     }
 
-    const TemporaryTrash temporaryTrash;
+    const TemporaryTrash temporaryTrash {};
     juce::File trash, root;
     SettingsStore settings;
     wendle::ComboboxSubmenu box;
@@ -445,7 +445,7 @@ protected:
         return trash.getChildFile ("info/" + trashName + ".trashinfo").loadFileAsString();
     }
 
-    const TemporaryTrash temporaryTrash;
+    const TemporaryTrash temporaryTrash {};
     juce::File trash;
 };
 
