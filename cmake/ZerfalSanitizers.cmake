@@ -40,8 +40,9 @@ if(NOT ZERFAL_SANITIZE STREQUAL "")
         message(FATAL_ERROR "ZERFAL_SANITIZE is address,undefined or thread, not ${ZERFAL_SANITIZE}")
     endif()
 
-    # Every finding stops the program, so a test or fuzz run fails on it.
-    add_compile_options(-fsanitize=${ZERFAL_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer -g)
+    # UBSan's checks stay recoverable, so its suppressions (tests/sanitizer) can
+    # work; the scripts set halt_on_error, so every other finding stops the program.
+    add_compile_options(-fsanitize=${ZERFAL_SANITIZE} -fno-omit-frame-pointer -g)
     add_link_options(-fsanitize=${ZERFAL_SANITIZE})
 
     if(ZERFAL_BUILD_FUZZERS)

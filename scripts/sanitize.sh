@@ -33,15 +33,26 @@ CC=clang CXX=clang++ cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZ
 suppressions="$repo/tests/sanitizer"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0"
 export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$suppressions/ubsan.supp"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$suppressions/tsan.supp:print_suppressions=0"
 
 # The tests in which threads meet: audio beside the hosted editor, the image
-# store's thread, the news thread, the clipboard.
-thread_tests='^(HostedEditor|HostedPanel|HostedNotificationsTest|AudioThread|SharedData|ImageSettingsAtConstruction|NewsServiceTest|NetworkFailureTest|NotificationPanelTest|ClipboardTest)\.|AudioThread'
+# store's thread, the news thread, the clipboard, parameters set beside the
+# audio thread. (The real-time tests replace malloc and are not built here.)
+thread_tests='^(HostedEditor|HostedPanel|HostedNotificationsTest|SharedData|ImageSettingsAtConstruction|NewsServiceTest|NetworkFailureTest|ClipboardTest)\.|ForTheAudioThread$'
 
 if [ $# -eq 0 ] && [ "$sanitizers" = thread ]; then
     set -- -R "$thread_tests"
+fi
+
+# Mesa's driver, which the OpenGL tests load, is unloaded before the leak check
+# runs, so its leaks cannot be told from ours by name: those tests run again
+# without the leak check, every other one with it.
+opengl_tests='AcceleratedDrawing'
+
+if [ $# -eq 0 ] && [ "$sanitizers" = address,undefined ]; then
+    "$repo/scripts/test.sh" -E "$opengl_tests"
+    ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" exec "$repo/scripts/test.sh" -R "$opengl_tests"
 fi
 
 exec "$repo/scripts/test.sh" "$@"
