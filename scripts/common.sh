@@ -4,6 +4,9 @@ set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${ZERFAL_BUILD_DIR:-$repo/build}"
+# ccache stores paths inside the clone relative to it, so clones in other
+# folders (CI's fresh one among them) reuse each other's objects.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$repo}"
 # ZERFAL_BUILD_JOBS limits the build and test jobs (default: one per core).
 jobs="${ZERFAL_BUILD_JOBS:-$(nproc)}"
 if ! [[ "$jobs" =~ ^[1-9][0-9]*$ ]]; then

@@ -22,6 +22,8 @@ targets=("$@")
     fuzz_clipboard_text fuzz_news_reply fuzz_parameter_texts)
 parallel="${ZERFAL_FUZZ_PARALLEL:-$(( (jobs + 2) / 3 ))}"
 
+# The sanitizer and fuzzer runtimes come with clang.
+packages+=(clang libclang-rt-14-dev)
 install_missing_packages
 CC=clang CXX=clang++ cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release \
     -DZERFAL_SANITIZE=address,undefined -DZERFAL_BUILD_FUZZERS=ON >/dev/null

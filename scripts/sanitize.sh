@@ -25,6 +25,8 @@ esac
 
 export ZERFAL_BUILD_DIR="${ZERFAL_BUILD_DIR:-$repo/$directory}"
 build="$ZERFAL_BUILD_DIR"
+# The sanitizer and fuzzer runtimes come with clang.
+packages+=(clang libclang-rt-14-dev)
 install_missing_packages
 fuzzers=OFF
 [ "$sanitizers" = address,undefined ] && fuzzers=ON
