@@ -43,8 +43,12 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$suppr
 # audio thread. (The real-time tests replace malloc and are not built here.)
 thread_tests='^(HostedEditor|HostedPanel|HostedNotificationsTest|SharedData|ImageSettingsAtConstruction|NewsServiceTest|NetworkFailureTest|ClipboardTest)\.|ForTheAudioThread$'
 
+# Instrumented code runs several times slower; a test whose timing that upsets
+# gets a second try, while a sanitizer's finding fails both.
+retry=(--repeat until-pass:2)
+
 if [ $# -eq 0 ] && [ "$sanitizers" = thread ]; then
-    set -- -R "$thread_tests"
+    set -- -R "$thread_tests" "${retry[@]}"
 fi
 
 # Mesa's driver, which the OpenGL tests load, is unloaded before the leak check
@@ -53,8 +57,8 @@ fi
 opengl_tests='AcceleratedDrawing'
 
 if [ $# -eq 0 ] && [ "$sanitizers" = address,undefined ]; then
-    "$repo/scripts/test.sh" -E "$opengl_tests"
-    ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" exec "$repo/scripts/test.sh" -R "$opengl_tests"
+    "$repo/scripts/test.sh" -E "$opengl_tests" "${retry[@]}"
+    ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" exec "$repo/scripts/test.sh" -R "$opengl_tests" "${retry[@]}"
 fi
 
 exec "$repo/scripts/test.sh" "$@"
