@@ -4,6 +4,7 @@
 #include "editor/components/FramedBoxes.h"
 #include "editor/components/LoadingOverlay.h"
 #include "editor/components/PanelDecorations.h"
+#include "editor/components/PixelAlignedImage.h"
 #include "editor/components/WendleLabel.h"
 #include "editor/controls/WendleButton.h"
 #include "editor/controls/WendleKnob.h"
@@ -196,7 +197,7 @@ public:
     juce::OwnedArray<WendleLabel> captions;
     juce::OwnedArray<WendleLabel> sectionHeaders;
     juce::Image sphereBackdropImage;
-    juce::ImageComponent sphereBackdrop;
+    PixelAlignedImage sphereBackdrop;
     std::array<LabelBackground, 2> sectionHeaderBackgrounds;
     BlackBox sphereColumnFrame;
     std::array<EnvVisualizer, MaxSpheres> sphereVisualizers;

@@ -462,6 +462,45 @@ TEST (MainPanel, CachedSphereDrawingLooksAsDrawingAfreshDoes)
     }
 }
 
+// As the host shows it: the editor's own zoom places the window, and the
+// backdrop keeps its resampled copy where the zoom puts it on whole pixels.
+TEST (MainPanel, CachedSphereDrawingLooksAsDrawingAfreshDoesAtTheEditorsZoom)
+{
+    test::EditorSession session;
+    auto& window = session.window();
+    window.stopTimer (ZerfalSpheresPluginWindow::refreshTimer);
+    chooseSphereCount (*session.processor, 10);
+    window.layoutSpheres (true);
+
+    const auto renderEditor = [&session]
+    {
+        auto& editor = *session.editor;
+        juce::Image image (juce::Image::RGB, editor.getWidth(), editor.getHeight(), true, juce::SoftwareImageType());
+        juce::Graphics g (image);
+        editor.paintEntireComponent (g, true);
+        return image;
+    };
+
+    for (const auto zoom : { 1.0, 1.25, 1.5, 2.0 })
+    {
+        SCOPED_TRACE ("zoom " + juce::String (zoom));
+        session.editor->setSize (juce::roundToInt (ZerfalSpheresEditor::designWidth * zoom), juce::roundToInt (ZerfalSpheresEditor::designHeight * zoom));
+        juce::Image plain;
+
+        {
+            test::PlainSphereDrawing uncached (window);
+            plain = renderEditor();
+        }
+
+        const auto filling = renderEditor();
+        const auto copied = renderEditor();
+
+        EXPECT_LE (largestChannelDifference (plain, filling), 1);
+        EXPECT_LE (largestChannelDifference (plain, copied), 1);
+        EXPECT_LT (countDifferingPixels (plain, copied), 20);
+    }
+}
+
 // A level change repaints only the area the old and new drawings cover, so
 // nothing a sphere draws, glow included, may fall outside that area.
 TEST (MainPanel, SphereDrawsNothingOutsideItsDrawnArea)

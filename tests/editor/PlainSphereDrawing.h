@@ -5,8 +5,8 @@
 namespace test
 {
 /** For its lifetime the sphere strip is drawn without its caches: JUCE's own
-        glow on every sphere, and the window's background scaled afresh on
-        every paint. What the caches must look the same as, and cost less than. */
+        glow on every sphere, and the window's background and the spheres'
+        backdrop scaled afresh on every paint. What the caches must look the same as, and cost less than. */
 class PlainSphereDrawing
 {
 public:
@@ -35,6 +35,7 @@ private:
     void setBuffered (bool buffered)
     {
         window.backgroundImage.setBufferedToImage (buffered);
+        window.sphereBackdrop.keepsResampledImage = buffered;
     }
 
     ZerfalSpheresPluginWindow& window;
