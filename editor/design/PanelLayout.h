@@ -29,6 +29,9 @@ enum class CaptionStyle
     smallLabel
 };
 
+// Every control's images are drawn at this many pixels per design pixel.
+constexpr int controlImageScale = 2;
+
 // Bounds are on screen, half the size of the control's images.
 struct Control
 {

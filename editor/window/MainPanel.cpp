@@ -12,7 +12,6 @@ namespace
 namespace layout = design::layout;
 namespace palette = design::palette;
 
-constexpr int controlImageScale = 2;
 constexpr int filmstripFrames = 129;
 constexpr int sphereCountFrames = 10;
 constexpr int lockIconOffset = 2;
@@ -112,7 +111,7 @@ void ZerfalSpheresPluginWindow::setUpKnob (wendle::WendleKnob& knob)
     knob.addActionListener (this);
 
     // The filmstrips are drawn at half their size.
-    knob.scaleFactor = controlImageScale;
+    knob.scaleFactor = layout::controlImageScale;
     knob.setKnobBounds (knob.getX(), knob.getY(), (int) knob.frameOffsetX, (int) knob.labelX, (int) knob.labelRowHeight);
 
     addChildComponent (knob.lockIcon);
@@ -196,7 +195,7 @@ void ZerfalSpheresPluginWindow::buildMainPanel()
     for (auto* button : parameterButtons)
     {
         button->addListeners (this, this);
-        button->setScaleFactor (controlImageScale);
+        button->setScaleFactor (layout::controlImageScale);
         button->leftHandedMouse = processor->leftHandedMouse;
     }
 

@@ -16,7 +16,6 @@ namespace
 namespace layout = design::layout;
 namespace palette = design::palette;
 
-constexpr int buttonImageScale = 2;
 constexpr int firstRelayoutMilliseconds = 2048;
 constexpr int overlayTickMilliseconds = 350;
 constexpr int tooltipDelayMilliseconds = 600;
@@ -148,7 +147,7 @@ void ZerfalSpheresPluginWindow::addActionButton (wendle::WendleButton& button,
     // Added first: the scale places the lock indicator in the parent.
     addAndMakeVisible (button);
     button.setupActionButton (topBarImages[(size_t) (2 * pair + 1)], topBarImages[(size_t) (2 * pair)], position.x, position.y, this);
-    button.setScaleFactor (buttonImageScale);
+    button.setScaleFactor (layout::controlImageScale);
     button.setTitle (title);
 }
 
@@ -242,7 +241,7 @@ void ZerfalSpheresPluginWindow::buildTopBar()
     bypassButton.lockable = false;
     bypassButton.locked = true;
     bypassButton.lockIcon.setVisible (false);
-    bypassButton.setScaleFactor (buttonImageScale);
+    bypassButton.setScaleFactor (layout::controlImageScale);
     bypassButton.setTitle ("Bypass");
 
     fillLinksMenu (linksMenu);
