@@ -77,9 +77,13 @@ void addExclusiveChoices (juce::PopupMenu& menu,
     menu.addItem (secondLabel, true, second, choose (false, true));
 }
 
-int asSettingsFlag (bool on)
+/** Reloads the shared file first, so only this one option changes whatever
+    another instance wrote since, then saves it at once. */
+void writeSharedFlag (SettingsStore& settings, const char* key, bool on)
 {
-    return on ? 1 : 0;
+    settings.loadShared();
+    settings.setSharedInt (key, on ? 1 : 0);
+    settings.saveShared();
 }
 } // namespace
 
@@ -124,10 +128,7 @@ void ZerfalSpheresPluginWindow::buildOptionsMenu()
     windowSettings.loadShared();
     const auto notificationsOn = windowSettings.getSharedBool (SharedSettingsKeys::notifications, true);
     optionsMenu.addItem ("Notifications", true, notificationsOn, [this, notificationsOn]
-                         {
-                             windowSettings.loadShared();
-                             windowSettings.setSharedInt (SharedSettingsKeys::notifications, asSettingsFlag (! notificationsOn));
-                             windowSettings.saveShared(); });
+                         { writeSharedFlag (windowSettings, SharedSettingsKeys::notifications, ! notificationsOn); });
 
     optionsMenu.addItem ("Swap Mouse Buttons", true, owner.leftHandedMouse, [this]
                          { toggleLeftHandedMouse(); });
@@ -193,11 +194,9 @@ void ZerfalSpheresPluginWindow::showOptionsMenu()
 
 void ZerfalSpheresPluginWindow::toggleLeftHandedMouse()
 {
-    windowSettings.loadShared();
     processor->leftHandedMouse = ! processor->leftHandedMouse;
     const auto leftHanded = processor->leftHandedMouse;
-    windowSettings.setSharedInt (SharedSettingsKeys::leftHandedMouse, asSettingsFlag (leftHanded));
-    windowSettings.saveShared();
+    writeSharedFlag (windowSettings, SharedSettingsKeys::leftHandedMouse, leftHanded);
 
     // The controls read it at their next mouse press.
     for (auto* knob : knobs)
@@ -211,10 +210,7 @@ void ZerfalSpheresPluginWindow::toggleAcceleratedDrawing()
 {
     processor->accelerateGui = ! processor->accelerateGui;
     const auto accelerate = processor->accelerateGui;
-
-    windowSettings.loadShared();
-    windowSettings.setSharedInt (SharedSettingsKeys::accelerateGui, asSettingsFlag (accelerate));
-    windowSettings.saveShared();
+    writeSharedFlag (windowSettings, SharedSettingsKeys::accelerateGui, accelerate);
 
     if (accelerate)
         openGLContext.attachTo (*getTopLevelComponent());
