@@ -8,20 +8,35 @@ TempoDelayLine::TempoDelayLine() noexcept
         beats[index] = DelayDivision::beats[index];
 }
 
+namespace
+{
+// Each channel of each cache slot starts this many floats (three cache lines)
+// further into a 4 KiB page than the one before, so that twenty channels of ten
+// lines spread over the page's cache sets.
+constexpr int staggerFloats = 48;
+constexpr int floatsPerPage = 1024;
+
+int staggerOf (int cacheSlot, int channel) noexcept
+{
+    return ((2 * cacheSlot + channel) * staggerFloats) % floatsPerPage;
+}
+} // namespace
+
 void TempoDelayLine::allocateRing()
 {
     if (ring != nullptr)
         return;
 
-    ring.malloc (2 * (size_t) ringSize);
+    const auto totalFloats = 2 * ringSize + floatsPerPage;
+    ring.malloc ((size_t) totalFloats);
 
     if (ring == nullptr)
         throw std::bad_alloc();
 
     // Writing every page now keeps the first touch, and its page faults, off the audio thread.
-    juce::FloatVectorOperations::clear (ring.get(), 2 * ringSize);
-    channels[0] = ring.get();
-    channels[1] = ring.get() + ringSize;
+    juce::FloatVectorOperations::clear (ring.get(), totalFloats);
+    channels[0] = ring.get() + staggerOf (cacheSlot, 0);
+    channels[1] = ring.get() + ringSize + staggerOf (cacheSlot, 1);
     writtenSinceClear = 0;
 }
 
@@ -58,7 +73,7 @@ void TempoDelayLine::clear() noexcept
     lastOutput[0] = lastOutput[1] = 0.0f;
 }
 
-void TempoDelayLine::process (float* left, float* right, int numSamples) noexcept
+void TempoDelayLine::process (float* left, float* right, int numSamples, float outputGain) noexcept
 {
     jassert (ring != nullptr);
     int i = 0;
@@ -66,16 +81,16 @@ void TempoDelayLine::process (float* left, float* right, int numSamples) noexcep
     if (delaySmoother.isRamping() || feedbackSmoother.isRamping())
     {
         const auto furthest = std::min (std::max (delaySmoother.current, delaySmoother.target), longestDelay);
-        i = readsOnlyWritten (furthest) ? processGliding<false> (left, right, numSamples)
-                                        : processGliding<true> (left, right, numSamples);
+        i = readsOnlyWritten (furthest) ? processGliding<false> (left, right, numSamples, outputGain)
+                                        : processGliding<true> (left, right, numSamples, outputGain);
     }
 
     if (i < numSamples)
     {
         if (readsOnlyWritten (std::min (delaySmoother.current, longestDelay)))
-            processSteady<false> (left + i, right + i, numSamples - i);
+            processSteady<false> (left + i, right + i, numSamples - i, outputGain);
         else
-            processSteady<true> (left + i, right + i, numSamples - i);
+            processSteady<true> (left + i, right + i, numSamples - i, outputGain);
     }
 }
 
@@ -105,7 +120,7 @@ void TempoDelayLine::prefetch (int numSamples) const noexcept
 // processSample while a glide runs, with the smoothers and positions in locals;
 // returns the number of frames done, which stops where both glides have ended.
 template <bool checkWritten>
-int TempoDelayLine::processGliding (float* __restrict left, float* __restrict right, int numSamples) noexcept
+int TempoDelayLine::processGliding (float* __restrict left, float* __restrict right, int numSamples, float outputGain) noexcept
 {
     using TempoDelayLineDetail::readWritten;
 
@@ -159,8 +174,8 @@ int TempoDelayLine::processGliding (float* __restrict left, float* __restrict ri
             last1 = frac * ring1[older] + (1.0f - frac) * ring1[newer];
         }
 
-        left[k] = last0;
-        right[k] = last1;
+        left[k] = last0 * outputGain;
+        right[k] = last1 * outputGain;
     }
 
     feedbackSmoother = feedbackRamp;
@@ -174,7 +189,7 @@ int TempoDelayLine::processGliding (float* __restrict left, float* __restrict ri
 
 // processSample with the idle smoothers' values and the read offsets taken once.
 template <bool checkWritten>
-void TempoDelayLine::processSteady (float* __restrict left, float* __restrict right, int numSamples) noexcept
+void TempoDelayLine::processSteady (float* __restrict left, float* __restrict right, int numSamples, float outputGain) noexcept
 {
     using TempoDelayLineDetail::readWritten;
 
@@ -205,8 +220,9 @@ void TempoDelayLine::processSteady (float* __restrict left, float* __restrict ri
         if (numSamples > 0 && whole >= length && (int32_t) whole >= 0 && whole + length < (uint32_t) ringSize && firstWrite >= length - 1
             && firstNewer >= length - 1 && firstNewer < ringMask)
         {
-            runSteadyBlock (ring0 + firstWrite, ring0 + firstNewer, left, numSamples, feedback, frac, newerWeight, last0);
-            runSteadyBlock (ring1 + firstWrite, ring1 + firstNewer, right, numSamples, feedback, frac, newerWeight, last1);
+            const SteadyTaps taps { feedback, frac, newerWeight, outputGain };
+            runSteadyBlock (ring0 + firstWrite, ring0 + firstNewer, left, numSamples, taps, last0);
+            runSteadyBlock (ring1 + firstWrite, ring1 + firstNewer, right, numSamples, taps, last1);
 
             writePosition = position - length;
             writtenSinceClear = std::min (written + length, (uint32_t) ringSize);
@@ -244,8 +260,8 @@ void TempoDelayLine::processSteady (float* __restrict left, float* __restrict ri
             last1 = frac * ring1[older] + newerWeight * ring1[newer];
         }
 
-        left[k] = last0;
-        right[k] = last1;
+        left[k] = last0 * outputGain;
+        right[k] = last1 * outputGain;
     }
 
     writePosition = position;
@@ -258,14 +274,7 @@ void TempoDelayLine::processSteady (float* __restrict left, float* __restrict ri
 // ring runs downwards: frame k writes write[-k] and reads newer[-k] and the
 // sample one older above it. Every sample is the number the frame-by-frame
 // loop gives.
-void TempoDelayLine::runSteadyBlock (float* __restrict write,
-                                     const float* __restrict newer,
-                                     float* __restrict io,
-                                     int numSamples,
-                                     float feedback,
-                                     float frac,
-                                     float newerWeight,
-                                     float& last) noexcept
+void TempoDelayLine::runSteadyBlock (float* __restrict write, const float* __restrict newer, float* __restrict io, int numSamples, SteadyTaps taps, float& last) noexcept
 {
     constexpr int chunk = 64;
     alignas (16) float output[chunk];
@@ -278,15 +287,15 @@ void TempoDelayLine::runSteadyBlock (float* __restrict write,
         float* const chunkIo = io + start;
 
         for (int k = 0; k < length; ++k)
-            output[k] = frac * chunkNewer[1 - k] + newerWeight * chunkNewer[-k];
+            output[k] = taps.frac * chunkNewer[1 - k] + taps.newerWeight * chunkNewer[-k];
 
-        chunkWrite[0] = feedback * last + chunkIo[0];
-        chunkIo[0] = output[0];
+        chunkWrite[0] = taps.feedback * last + chunkIo[0];
+        chunkIo[0] = output[0] * taps.outputGain;
 
         for (int k = 1; k < length; ++k)
         {
-            chunkWrite[-k] = feedback * output[k - 1] + chunkIo[k];
-            chunkIo[k] = output[k];
+            chunkWrite[-k] = taps.feedback * output[k - 1] + chunkIo[k];
+            chunkIo[k] = output[k] * taps.outputGain;
         }
 
         if (clampWritten)

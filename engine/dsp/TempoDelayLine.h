@@ -26,6 +26,12 @@ public:
         when it cannot. prepare calls it, so every line is ready after the first prepare. */
     void allocateRing();
 
+    /** Which of several lines running side by side this is, set before the ring
+        is allocated. All lines write the same positions in step: rings placed at
+        the same offset within a memory page would put every line's samples of
+        one frame into the same few cache sets, evicting each other. */
+    int cacheSlot = 0;
+
     /** Adopts a sample rate and the glide time; allocates the ring on first use. */
     void prepare (double newSampleRate);
 
@@ -41,12 +47,15 @@ public:
     /** Replaces one stereo input sample by the delayed output. The ring must be allocated. */
     void processSample (float& left, float& right) noexcept;
 
-    /** processSample over a block. The ring must be allocated. */
-    void process (float* left, float* right, int numSamples) noexcept;
+    /** processSample over a block, each output then multiplied by outputGain
+        (a steady gain that follows the line costs no pass of its own). The
+        ring must be allocated. */
+    void process (float* left, float* right, int numSamples, float outputGain = 1.0f) noexcept;
 
     /** Asks the processor's caches for the ring samples the next block of this
-        length will read and write, so that fetching them from memory overlaps
-        whatever runs before it. Changes nothing. */
+        length will read and write. Called after a block, the fetch from memory
+        overlaps the rest of that block and the host's time until the next one.
+        Changes nothing. */
     void prefetch (int numSamples) const noexcept;
 
     juce::HeapBlock<float> ring;
@@ -71,12 +80,17 @@ public:
 
 private:
     template <bool checkWritten>
-    int processGliding (float* left, float* right, int numSamples) noexcept;
+    int processGliding (float* left, float* right, int numSamples, float outputGain) noexcept;
 
     template <bool checkWritten>
-    void processSteady (float* left, float* right, int numSamples) noexcept;
+    void processSteady (float* left, float* right, int numSamples, float outputGain) noexcept;
 
-    void runSteadyBlock (float* write, const float* newer, float* io, int numSamples, float feedback, float frac, float newerWeight, float& last) noexcept;
+    struct SteadyTaps
+    {
+        float feedback, frac, newerWeight, outputGain;
+    };
+
+    void runSteadyBlock (float* write, const float* newer, float* io, int numSamples, SteadyTaps taps, float& last) noexcept;
 
     // True when a read up to the given delay finds only samples written since the last clear.
     bool readsOnlyWritten (float furthestDelay) const noexcept

@@ -238,13 +238,6 @@ void ZerfalSpheresProcessor::processSpheres (juce::AudioBuffer<float>& io, int n
     auto* const left = io.getWritePointer (0);
     auto* const right = io.getWritePointer (1);
 
-    // The delay lines read from far back in their rings and write where they
-    // last wrote a whole ring ago: fetching both from memory overlaps the
-    // gains and the filters.
-    if (delayEnable->isOn())
-        for (int i = 0; i < count; ++i)
-            delayLines[i].prefetch (numSamples);
-
     applyInputGains (left, right, numSamples);
     runFilters (io, count, numSamples);
 
@@ -349,13 +342,24 @@ void ZerfalSpheresProcessor::runDelays (int count, int numSamples)
         for (int j = 0; j < count; ++j)
             work[j].applyGain ((j & 1) == 0 ? 1 : 0, 0, numSamples, 0.0f);
 
+    // A steady "Delay Output" gain is folded into the lines' output pass; a
+    // ramp is stepped sphere after sphere.
+    auto& outputGain = delayOutput->valueSmoother;
+    const auto gainFolded = ! outputGain.isRamping();
+
     for (int i = 0; i < count; ++i)
     {
         auto* const sphereLeft = work[i].getWritePointer (0);
         auto* const sphereRight = work[i].getWritePointer (1);
-        delayLines[i].process (sphereLeft, sphereRight, numSamples);
+        delayLines[i].process (sphereLeft, sphereRight, numSamples, gainFolded ? outputGain.getCurrent() : 1.0f);
 
-        applyGain (delayOutput->valueSmoother, sphereLeft, sphereRight, numSamples);
+        // The lines read from far back in their rings and write where they last
+        // wrote a whole ring ago: the next block's samples are fetched from
+        // memory while everything else runs.
+        delayLines[i].prefetch (numSamples);
+
+        if (! gainFolded)
+            applyGain (outputGain, sphereLeft, sphereRight, numSamples);
     }
 }
 

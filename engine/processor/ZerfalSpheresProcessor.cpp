@@ -150,6 +150,7 @@ void ZerfalSpheresProcessor::prepareToPlay (double newSampleRate, int maximumExp
     for (int sphere = 0; sphere < MaxSpheres; ++sphere)
     {
         filters[sphere].prepare (sampleRate);
+        delayLines[sphere].cacheSlot = sphere;
         delayLines[sphere].prepare (sampleRate);
         followers[sphere].prepare ((int) sampleRate, 500.0, 500.0, 1.0);
     }
