@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <emmintrin.h>
 
 namespace
 {
@@ -299,130 +300,299 @@ struct LaneStates
 constexpr int glideChunk = 16;
 static_assert (framesPerStretch % glideChunk == 0);
 
-// The coefficients of a run of gliding frames, worked out for all filters side
-// by side: first every ramp step, then every tangent, then the arithmetic that
-// turns them into coefficients. Each number is the one glideStep and
-// updateCoefficients give.
-struct GlideRun
+// The glide steps of all filters side by side: one lane per filter, four
+// filters to a vector. A lane runs exactly its filter's scalar operations; a
+// mask keeps each lane whose filter does not glide (or that has no filter) as
+// it was, so every glide may end on its own frame.
+constexpr int filterVectors = (maxFiltersTogether + lanesPerVector - 1) / lanesPerVector;
+using LaneMask = int32_t __attribute__ ((vector_size (16)));
+
+int laneBits (LaneMask mask) noexcept { return _mm_movemask_ps ((__m128) mask); }
+bool any (LaneMask mask) noexcept { return laneBits (mask) != 0; }
+
+template <typename Vector>
+auto& laneOf (Vector* vectors, int filterIndex) noexcept
 {
-    alignas (16) float tangentArgument[maxFiltersTogether][glideChunk];
-    alignas (16) float tangent[maxFiltersTogether][glideChunk];
-    alignas (16) float q[maxFiltersTogether][glideChunk];
-    alignas (16) float gain[maxFiltersTogether][glideChunk];
-    int updatedFrames[maxFiltersTogether];
+    return vectors[filterIndex / lanesPerVector][filterIndex % lanesPerVector];
+}
 
-    // Ramp steps of one filter; a glide that ends stays ended for the rest of the run.
-    void stepRamps (int filterIndex, StateVariableFilter& filter, int length) noexcept
-    {
-        const auto T = 1.0f / (float) filter.sampleRate;
-        int frame = 0;
+// (float) operation ((double) x) in each lane, two lanes at a time as SSE2 holds doubles.
+template <typename DoubleOperation>
+Lanes viaDouble (Lanes x, DoubleOperation operation) noexcept
+{
+    const __m128d low = operation (_mm_cvtps_pd (x));
+    const __m128d high = operation (_mm_cvtps_pd (_mm_movehl_ps (x, x)));
+    return _mm_movelh_ps (_mm_cvtpd_ps (low), _mm_cvtpd_ps (high));
+}
 
-        for (; frame < length; ++frame)
-        {
-            if (filter.cutoffSmoother.isRamping())
-                filter.cutoff = filter.cutoffSmoother.next();
-            else if (filter.resonanceSmoother.isRamping() || filter.gainSmoother.isRamping())
-                filter.cutoff = filter.cutoffSmoother.target;
-            else
-                break;
+// One smoother of every filter; next() is LinearSmoother::next in each lane.
+struct SmootherLanes
+{
+    using Member = LinearSmoother StateVariableFilter::*;
 
-            const auto resonance = filter.resonanceSmoother.next();
-            filter.q = (float) (1.0 / ((1.0 - (double) resonance) * 2.0));
-            filter.gain = filter.gainSmoother.next();
-
-            const auto w = (float) ((double) (2.0f * filter.cutoff) * pi);
-            tangentArgument[filterIndex][frame] = w * T * 0.5f;
-            q[filterIndex][frame] = filter.q;
-            gain[filterIndex][frame] = filter.gain;
-        }
-
-        updatedFrames[filterIndex] = frame;
-    }
-
-    void takeTangents (int count) noexcept
-    {
-        for (int filterIndex = 0; filterIndex < count; ++filterIndex)
-            for (int frame = 0; frame < updatedFrames[filterIndex]; ++frame)
-                tangent[filterIndex][frame] = std::tan (tangentArgument[filterIndex][frame]);
-    }
-
-    // The lanes of every frame, and each filter left with its last frame's coefficients.
-    void setLanes (StateVariableFilter* const* filters, int count, int length, LaneCoefficients* perFrame) noexcept
+    SmootherLanes (StateVariableFilter* const* filters, int count, Member smoother) noexcept
     {
         for (int filterIndex = 0; filterIndex < count; ++filterIndex)
         {
-            auto& filter = *filters[filterIndex];
-            const auto T = 1.0f / (float) filter.sampleRate;
-            const auto updated = updatedFrames[filterIndex];
-
-            for (int frame = 0; frame < updated; ++frame)
-            {
-                const auto g = tangent[filterIndex][frame] * (2.0f / T) * T * 0.5f;
-                const auto R = 1.0f / (q[filterIndex][frame] + q[filterIndex][frame]);
-                const auto twoR = 2.0f * R;
-                const auto feedback = twoR + g;
-                const auto divisor = twoR * g + 1.0f + g * g;
-                perFrame[frame].setLane (2 * filterIndex, g, feedback, divisor);
-                perFrame[frame].setLane (2 * filterIndex + 1, g, feedback, divisor);
-            }
-
-            if (updated > 0)
-            {
-                filter.g = perFrame[updated - 1].g[(2 * filterIndex) / lanesPerVector][(2 * filterIndex) % lanesPerVector];
-                filter.R = 1.0f / (q[filterIndex][updated - 1] + q[filterIndex][updated - 1]);
-                filter.gainCoefficient = gain[filterIndex][updated - 1];
-            }
-
-            for (int frame = updated; frame < length; ++frame)
-                perFrame[frame].set (filterIndex, filter);
+            const auto& lane = filters[filterIndex]->*smoother;
+            laneOf (current, filterIndex) = lane.current;
+            laneOf (target, filterIndex) = lane.target;
+            laneOf (step, filterIndex) = lane.step;
+            laneOf (countdown, filterIndex) = lane.countdown;
         }
-
-        for (int frame = 0; frame < length; ++frame)
-            perFrame[frame].setUnused (2 * count);
     }
+
+    void store (StateVariableFilter* const* filters, int count, Member smoother) const noexcept
+    {
+        for (int filterIndex = 0; filterIndex < count; ++filterIndex)
+        {
+            auto& lane = filters[filterIndex]->*smoother;
+            lane.current = current[filterIndex / lanesPerVector][filterIndex % lanesPerVector];
+            lane.countdown = countdown[filterIndex / lanesPerVector][filterIndex % lanesPerVector];
+        }
+    }
+
+    LaneMask ramping (int v) const noexcept { return countdown[v] > 0; }
+
+    // Steps the ramping lanes of vector v; gives the mask of those lanes.
+    LaneMask next (int v) noexcept
+    {
+        const auto wasRamping = ramping (v);
+        countdown[v] += wasRamping;
+
+        // The last step lands exactly on the target.
+        const auto stepped = countdown[v] > 0 ? current[v] + step[v] : target[v];
+        current[v] = wasRamping ? stepped : current[v];
+        return wasRamping;
+    }
+
+    Lanes current[filterVectors] {};
+    Lanes target[filterVectors] {};
+    Lanes step[filterVectors] {};
+    LaneMask countdown[filterVectors] {};
 };
+
+// What a run of gliding frames passes from one step to the next, per frame.
+struct GlideFrames
+{
+    Lanes tangentArgument[glideChunk][filterVectors];
+    Lanes tangent[glideChunk][filterVectors];
+    Lanes twoR[glideChunk][filterVectors];
+    LaneMask gliding[glideChunk][filterVectors];
+    int glidingFilters[glideChunk];
+};
+
+// The glides of every filter, stepped a run of frames at a time: first every
+// ramp step, then every tangent, then the arithmetic that turns them into
+// coefficients. Each number is the one glideStep and updateCoefficients give,
+// and store() leaves each filter as its own glide steps would.
+class FilterGlides
+{
+public:
+    FilterGlides (StateVariableFilter* const* filters, int count) noexcept
+        : cutoffRamp (filters, count, &StateVariableFilter::cutoffSmoother),
+          resonanceRamp (filters, count, &StateVariableFilter::resonanceSmoother),
+          gainRamp (filters, count, &StateVariableFilter::gainSmoother)
+    {
+        for (auto& lanes : divisor)
+            lanes = Lanes { 1.0f, 1.0f, 1.0f, 1.0f };
+
+        for (int filterIndex = 0; filterIndex < count; ++filterIndex)
+        {
+            const auto& filter = *filters[filterIndex];
+            const Recursion r (filter);
+            const auto T = 1.0f / (float) filter.sampleRate;
+            laneOf (cutoff, filterIndex) = filter.cutoff;
+            laneOf (q, filterIndex) = filter.q;
+            laneOf (gain, filterIndex) = filter.gain;
+            laneOf (period, filterIndex) = T;
+            laneOf (twoOverPeriod, filterIndex) = 2.0f / T;
+            laneOf (g, filterIndex) = r.g;
+            laneOf (feedback, filterIndex) = r.feedback;
+            laneOf (divisor, filterIndex) = r.divisor;
+        }
+
+        for (int v = 0; v < filterVectors; ++v)
+            followResonance (v);
+    }
+
+    bool anyGliding() const noexcept
+    {
+        LaneMask ramping {};
+
+        for (int v = 0; v < filterVectors; ++v)
+            ramping |= cutoffRamp.ramping (v) | resonanceRamp.ramping (v) | gainRamp.ramping (v);
+
+        return any (ramping);
+    }
+
+    // The lanes of frames [0, length), to filter with.
+    void run (int length, LaneCoefficients* perFrame) noexcept
+    {
+        GlideFrames frames;
+        stepRamps (length, frames);
+        takeTangents (length, frames);
+        setLanes (length, frames, perFrame);
+    }
+
+    void store (StateVariableFilter* const* filters, int count) const noexcept
+    {
+        cutoffRamp.store (filters, count, &StateVariableFilter::cutoffSmoother);
+        resonanceRamp.store (filters, count, &StateVariableFilter::resonanceSmoother);
+        gainRamp.store (filters, count, &StateVariableFilter::gainSmoother);
+
+        for (int filterIndex = 0; filterIndex < count; ++filterIndex)
+        {
+            if ((everGlided & (1 << filterIndex)) == 0)
+                continue;
+
+            auto& filter = *filters[filterIndex];
+            filter.cutoff = laneOf (cutoff, filterIndex);
+            filter.q = laneOf (q, filterIndex);
+            filter.gain = laneOf (gain, filterIndex);
+            filter.g = laneOf (g, filterIndex);
+            filter.R = 1.0f / (filter.q + filter.q);
+            filter.gainCoefficient = filter.gain;
+        }
+    }
+
+private:
+    void stepRamps (int length, GlideFrames& frames) noexcept
+    {
+        for (int frame = 0; frame < length; ++frame)
+        {
+            int glidingFilters = 0;
+
+            for (int v = 0; v < filterVectors; ++v)
+            {
+                const auto cutoffRamping = cutoffRamp.next (v);
+                const auto resonanceRamping = resonanceRamp.next (v);
+                const auto gliding = cutoffRamping | resonanceRamping | gainRamp.next (v);
+                const auto glidingCutoff = cutoffRamping ? cutoffRamp.current[v] : cutoffRamp.target[v];
+
+                if (any (resonanceRamping))
+                    followResonance (v);
+
+                cutoff[v] = gliding ? glidingCutoff : cutoff[v];
+                q[v] = gliding ? resonanceQ[v] : q[v];
+                gain[v] = gliding ? gainRamp.current[v] : gain[v];
+
+                const auto w = viaDouble (2.0f * cutoff[v], [] (__m128d doubleCutoff)
+                                          { return doubleCutoff * pi; });
+                frames.tangentArgument[frame][v] = w * period[v] * 0.5f;
+                frames.twoR[frame][v] = resonanceTwoR[v];
+                frames.gliding[frame][v] = gliding;
+                glidingFilters |= laneBits (gliding) << (v * lanesPerVector);
+            }
+
+            frames.glidingFilters[frame] = glidingFilters;
+            everGlided |= glidingFilters;
+        }
+    }
+
+    // q and 2R of the resonances, kept while they rest: the divisions are the
+    // dearest steps of a frame and most glides leave the resonance alone.
+    void followResonance (int v) noexcept
+    {
+        resonanceQ[v] = viaDouble (resonanceRamp.current[v], [] (__m128d resonance)
+                                   { return 1.0 / ((1.0 - resonance) * 2.0); });
+        const auto R = 1.0f / (resonanceQ[v] + resonanceQ[v]);
+        resonanceTwoR[v] = 2.0f * R;
+    }
+
+    static void takeTangents (int length, GlideFrames& frames) noexcept
+    {
+        for (int frame = 0; frame < length; ++frame)
+        {
+            for (int filterIndex = 0; filterIndex < maxFiltersTogether; ++filterIndex)
+            {
+                const auto gliding = (frames.glidingFilters[frame] & (1 << filterIndex)) != 0;
+                laneOf (frames.tangent[frame], filterIndex) = gliding ? std::tan (laneOf (frames.tangentArgument[frame], filterIndex)) : 0.0f;
+            }
+        }
+    }
+
+    void setLanes (int length, const GlideFrames& frames, LaneCoefficients* perFrame) noexcept
+    {
+        for (int frame = 0; frame < length; ++frame)
+        {
+            for (int v = 0; v < filterVectors; ++v)
+            {
+                const auto glidingG = frames.tangent[frame][v] * twoOverPeriod[v] * period[v] * 0.5f;
+                const auto twoR = frames.twoR[frame][v];
+                const auto gliding = frames.gliding[frame][v];
+
+                g[v] = gliding ? glidingG : g[v];
+                feedback[v] = gliding ? twoR + glidingG : feedback[v];
+                divisor[v] = gliding ? twoR * glidingG + 1.0f + glidingG * glidingG : divisor[v];
+            }
+
+            spreadOverChannels (perFrame[frame].g, g);
+            spreadOverChannels (perFrame[frame].feedback, feedback);
+            spreadOverChannels (perFrame[frame].divisor, divisor);
+        }
+    }
+
+    // Each filter's value into its two channel lanes.
+    static void spreadOverChannels (Lanes* channelLanes, const Lanes* filterLanes) noexcept
+    {
+        for (int v = 0; v < laneVectors; ++v)
+        {
+            const auto half = filterLanes[v / 2];
+            channelLanes[v] = v % 2 == 0 ? __builtin_shuffle (half, LaneMask { 0, 0, 1, 1 }) : __builtin_shuffle (half, LaneMask { 2, 2, 3, 3 });
+        }
+    }
+
+    SmootherLanes cutoffRamp, resonanceRamp, gainRamp;
+    Lanes cutoff[filterVectors] {}, q[filterVectors] {}, gain[filterVectors] {};
+    Lanes period[filterVectors] {}, twoOverPeriod[filterVectors] {};
+    Lanes resonanceQ[filterVectors], resonanceTwoR[filterVectors];
+
+    // The last frame's coefficients; lanes without a filter filter nothing.
+    Lanes g[filterVectors] {}, feedback[filterVectors] {}, divisor[filterVectors];
+    int everGlided = 0;
+};
+
+LaneCoefficients steadyCoefficients (StateVariableFilter* const* filters, int count) noexcept
+{
+    LaneCoefficients steady;
+
+    for (int filterIndex = 0; filterIndex < count; ++filterIndex)
+        steady.set (filterIndex, *filters[filterIndex]);
+
+    steady.setUnused (2 * count);
+    return steady;
+}
 
 // Filters frames [0, numFrames) of a stretch into out, gliding where any filter glides.
 void filterStretch (StateVariableFilter* const* filters, int count, const float* left, const float* right, int numFrames, LaneStates& states, BandOutputs& out) noexcept
 {
     int i = 0;
 
-    while (i < numFrames)
+    if (std::any_of (filters, filters + count, [] (const StateVariableFilter* filter)
+                     { return filter->isGliding(); }))
     {
-        bool anyGliding = false;
-
-        for (int filterIndex = 0; filterIndex < count; ++filterIndex)
-            anyGliding = anyGliding || filters[filterIndex]->isGliding();
-
-        if (! anyGliding)
-        {
-            LaneCoefficients steady;
-
-            for (int filterIndex = 0; filterIndex < count; ++filterIndex)
-                steady.set (filterIndex, *filters[filterIndex]);
-
-            steady.setUnused (2 * count);
-            states.run (steady, left + i, right + i, numFrames - i, out, i);
-            return;
-        }
-
         // Each filter's glide steps only touch its own coefficients, so a run of
         // frames can be stepped first and filtered after.
-        const auto length = std::min (glideChunk, numFrames - i);
-        GlideRun run;
-        LaneCoefficients perFrame[glideChunk];
+        FilterGlides glides (filters, count);
 
-        for (int filterIndex = 0; filterIndex < count; ++filterIndex)
-            run.stepRamps (filterIndex, *filters[filterIndex], length);
+        while (i < numFrames && glides.anyGliding())
+        {
+            const auto length = std::min (glideChunk, numFrames - i);
+            LaneCoefficients perFrame[glideChunk];
+            glides.run (length, perFrame);
 
-        run.takeTangents (count);
-        run.setLanes (filters, count, length, perFrame);
+            for (int frame = 0; frame < length; ++frame)
+                states.frame (perFrame[frame], left[i + frame], right[i + frame], out.frames[i + frame]);
 
-        for (int frame = 0; frame < length; ++frame)
-            states.frame (perFrame[frame], left[i + frame], right[i + frame], out.frames[i + frame]);
+            i += length;
+        }
 
-        i += length;
+        glides.store (filters, count);
     }
+
+    if (i < numFrames)
+        states.run (steadyCoefficients (filters, count), left + i, right + i, numFrames - i, out, i);
 }
 } // namespace
 

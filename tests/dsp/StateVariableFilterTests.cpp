@@ -411,6 +411,10 @@ TEST (StateVariableFilter, FiltersProcessedTogetherMatchTheirOwnProcess)
 
             if (i % 2 == 0)
                 filter.setResonance (0.9f - 0.05f * (float) i);
+
+            // A gain glide as well, alone in one of them.
+            if (i % 4 == 1)
+                filter.gainSmoother.setTarget (0.5f + 0.1f * (float) i);
         }
 
         alone = together;
@@ -453,10 +457,21 @@ TEST (StateVariableFilter, FiltersProcessedTogetherMatchTheirOwnProcess)
                 EXPECT_EQ (together[(size_t) i].s1[0], alone[(size_t) i].s1[0]);
                 EXPECT_EQ (together[(size_t) i].s2[1], alone[(size_t) i].s2[1]);
 
-                // The coefficients the next block starts from.
-                EXPECT_EQ (together[(size_t) i].g, alone[(size_t) i].g);
-                EXPECT_EQ (together[(size_t) i].R, alone[(size_t) i].R);
-                EXPECT_EQ (together[(size_t) i].cutoff, alone[(size_t) i].cutoff);
+                // The coefficients and glides the next block starts from.
+                const auto& joint = together[(size_t) i];
+                const auto& own = alone[(size_t) i];
+                EXPECT_EQ (joint.g, own.g);
+                EXPECT_EQ (joint.R, own.R);
+                EXPECT_EQ (joint.cutoff, own.cutoff);
+                EXPECT_EQ (joint.q, own.q);
+                EXPECT_EQ (joint.gain, own.gain);
+                EXPECT_EQ (joint.gainCoefficient, own.gainCoefficient);
+
+                for (auto smoother : { &StateVariableFilter::cutoffSmoother, &StateVariableFilter::resonanceSmoother, &StateVariableFilter::gainSmoother })
+                {
+                    EXPECT_EQ ((joint.*smoother).current, (own.*smoother).current);
+                    EXPECT_EQ ((joint.*smoother).countdown, (own.*smoother).countdown);
+                }
             }
         }
     }
