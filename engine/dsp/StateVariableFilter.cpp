@@ -354,6 +354,16 @@ struct SmootherLanes
 
     LaneMask ramping (int v) const noexcept { return countdown[v] > 0; }
 
+    bool anyRamping() const noexcept
+    {
+        LaneMask lanes {};
+
+        for (int v = 0; v < filterVectors; ++v)
+            lanes |= ramping (v);
+
+        return any (lanes);
+    }
+
     // Steps the ramping lanes of vector v; gives the mask of those lanes.
     LaneMask next (int v) noexcept
     {
@@ -459,15 +469,18 @@ public:
 private:
     void stepRamps (int length, GlideFrames& frames) noexcept
     {
+        // A smoother that rests in every lane rests for the whole run: no ramp starts during one.
+        const auto cutoffMoves = cutoffRamp.anyRamping(), resonanceMoves = resonanceRamp.anyRamping(), gainMoves = gainRamp.anyRamping();
+
         for (int frame = 0; frame < length; ++frame)
         {
             int glidingFilters = 0;
 
             for (int v = 0; v < filterVectors; ++v)
             {
-                const auto cutoffRamping = cutoffRamp.next (v);
-                const auto resonanceRamping = resonanceRamp.next (v);
-                const auto gliding = cutoffRamping | resonanceRamping | gainRamp.next (v);
+                const auto cutoffRamping = cutoffMoves ? cutoffRamp.next (v) : LaneMask {};
+                const auto resonanceRamping = resonanceMoves ? resonanceRamp.next (v) : LaneMask {};
+                const auto gliding = cutoffRamping | resonanceRamping | (gainMoves ? gainRamp.next (v) : LaneMask {});
                 const auto glidingCutoff = cutoffRamping ? cutoffRamp.current[v] : cutoffRamp.target[v];
 
                 if (any (resonanceRamping))
