@@ -364,6 +364,36 @@ struct SmootherLanes
         return any (lanes);
     }
 
+    /** The countdown every filter's lane ramps with, 0 when all of them rest,
+        or -1 when they differ. */
+    int32_t sharedCountdown (int count) const noexcept
+    {
+        const auto lanesCountdown = [this] (int filterIndex)
+        { return std::max (countdown[filterIndex / lanesPerVector][filterIndex % lanesPerVector], 0); };
+
+        for (int filterIndex = 1; filterIndex < count; ++filterIndex)
+            if (lanesCountdown (filterIndex) != lanesCountdown (0))
+                return -1;
+
+        return lanesCountdown (0);
+    }
+
+    // next() of every lane when all the filters share the countdown left: one
+    // landing test for all. Lanes without a filter hold zeros and stay so.
+    void nextShared (int32_t& left) noexcept
+    {
+        if (left <= 0)
+            return;
+
+        --left;
+
+        for (int v = 0; v < filterVectors; ++v)
+        {
+            countdown[v] += ramping (v);
+            current[v] = left > 0 ? current[v] + step[v] : target[v];
+        }
+    }
+
     // Steps the ramping lanes of vector v; gives the mask of those lanes.
     LaneMask next (int v) noexcept
     {
@@ -400,7 +430,8 @@ class FilterGlides
 {
 public:
     FilterGlides (StateVariableFilter* const* filters, int count) noexcept
-        : cutoffRamp (filters, count, &StateVariableFilter::cutoffSmoother),
+        : numFilters (count),
+          cutoffRamp (filters, count, &StateVariableFilter::cutoffSmoother),
           resonanceRamp (filters, count, &StateVariableFilter::resonanceSmoother),
           gainRamp (filters, count, &StateVariableFilter::gainSmoother)
     {
@@ -424,6 +455,11 @@ public:
 
         for (int v = 0; v < filterVectors; ++v)
             followResonance (v);
+
+        for (int filterIndex = 0; filterIndex < count; ++filterIndex)
+            laneOf (filterLanes, filterIndex) = -1;
+
+        allFilters = (1 << numFilters) - 1;
     }
 
     bool anyGliding() const noexcept
@@ -440,7 +476,15 @@ public:
     void run (int length, LaneCoefficients* perFrame) noexcept
     {
         GlideFrames frames;
-        stepRamps (length, frames);
+        auto cutoffLeft = cutoffRamp.sharedCountdown (numFilters);
+        auto resonanceLeft = resonanceRamp.sharedCountdown (numFilters);
+        auto gainLeft = gainRamp.sharedCountdown (numFilters);
+
+        if (cutoffLeft >= 0 && resonanceLeft >= 0 && gainLeft >= 0)
+            stepSharedRamps (length, frames, cutoffLeft, resonanceLeft, gainLeft);
+        else
+            stepRamps (length, frames);
+
         takeTangents (length, frames);
         setLanes (length, frames, perFrame);
     }
@@ -467,6 +511,38 @@ public:
     }
 
 private:
+    /** The usual glide, one parameter change retargeting every filter: all of
+        them glide, and the smoothers of a kind share their countdown. */
+    void stepSharedRamps (int length, GlideFrames& frames, int32_t cutoffLeft, int32_t resonanceLeft, int32_t gainLeft) noexcept
+    {
+        for (int frame = 0; frame < length; ++frame)
+        {
+            const auto cutoffRamping = cutoffLeft > 0, resonanceRamping = resonanceLeft > 0;
+            const auto gliding = cutoffRamping || resonanceRamping || gainLeft > 0;
+            cutoffRamp.nextShared (cutoffLeft);
+            resonanceRamp.nextShared (resonanceLeft);
+            gainRamp.nextShared (gainLeft);
+
+            for (int v = 0; v < filterVectors; ++v)
+            {
+                if (resonanceRamping)
+                    followResonance (v);
+
+                if (gliding)
+                {
+                    cutoff[v] = cutoffRamping ? cutoffRamp.current[v] : cutoffRamp.target[v];
+                    q[v] = resonanceQ[v];
+                    gain[v] = gainRamp.current[v];
+                }
+
+                noteFrame (frames, frame, v, gliding ? filterLanes[v] : LaneMask {});
+            }
+
+            frames.glidingFilters[frame] = gliding ? allFilters : 0;
+            everGlided |= frames.glidingFilters[frame];
+        }
+    }
+
     void stepRamps (int length, GlideFrames& frames) noexcept
     {
         // A smoother that rests in every lane rests for the whole run: no ramp starts during one.
@@ -490,17 +566,23 @@ private:
                 q[v] = gliding ? resonanceQ[v] : q[v];
                 gain[v] = gliding ? gainRamp.current[v] : gain[v];
 
-                const auto w = viaDouble (2.0f * cutoff[v], [] (__m128d doubleCutoff)
-                                          { return doubleCutoff * pi; });
-                frames.tangentArgument[frame][v] = w * period[v] * 0.5f;
-                frames.twoR[frame][v] = resonanceTwoR[v];
-                frames.gliding[frame][v] = gliding;
+                noteFrame (frames, frame, v, gliding);
                 glidingFilters |= laneBits (gliding) << (v * lanesPerVector);
             }
 
             frames.glidingFilters[frame] = glidingFilters;
             everGlided |= glidingFilters;
         }
+    }
+
+    // What the tangents and coefficients of a frame take from the ramp steps.
+    void noteFrame (GlideFrames& frames, int frame, int v, LaneMask gliding) const noexcept
+    {
+        const auto w = viaDouble (2.0f * cutoff[v], [] (__m128d doubleCutoff)
+                                  { return doubleCutoff * pi; });
+        frames.tangentArgument[frame][v] = w * period[v] * 0.5f;
+        frames.twoR[frame][v] = resonanceTwoR[v];
+        frames.gliding[frame][v] = gliding;
     }
 
     // q and 2R of the resonances, kept while they rest: the divisions are the
@@ -556,6 +638,7 @@ private:
         }
     }
 
+    int numFilters;
     SmootherLanes cutoffRamp, resonanceRamp, gainRamp;
     Lanes cutoff[filterVectors] {}, q[filterVectors] {}, gain[filterVectors] {};
     Lanes period[filterVectors] {}, twoOverPeriod[filterVectors] {};
@@ -563,7 +646,8 @@ private:
 
     // The last frame's coefficients; lanes without a filter filter nothing.
     Lanes g[filterVectors] {}, feedback[filterVectors] {}, divisor[filterVectors];
-    int everGlided = 0;
+    LaneMask filterLanes[filterVectors] {};
+    int allFilters = 0, everGlided = 0;
 };
 
 LaneCoefficients steadyCoefficients (StateVariableFilter* const* filters, int count) noexcept

@@ -93,6 +93,71 @@ StateVariableFilter steadyBandPass (float cutoff, float resonance)
     filter.process (silence.data(), silence.data() + 500, 500);
     return filter;
 }
+
+// Runs blocks of the given lengths through the filters together and through
+// copies of them one by one: samples, states, coefficients and glides must match.
+void expectProcessedTogetherMatchAlone (std::vector<StateVariableFilter>& together, std::initializer_list<int> lengths, std::mt19937& random)
+{
+    std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+    const auto count = (int) together.size();
+    auto alone = together;
+
+    for (const int length : lengths)
+    {
+        std::vector<float> inLeft ((size_t) length), inRight ((size_t) length);
+
+        for (int k = 0; k < length; ++k)
+        {
+            inLeft[(size_t) k] = noise (random);
+            inRight[(size_t) k] = noise (random);
+        }
+
+        std::vector<std::vector<float>> outLeft ((size_t) count, std::vector<float> ((size_t) length + 1)), outRight = outLeft;
+        StateVariableFilter* filters[maxFiltersTogether];
+        float* lefts[maxFiltersTogether];
+        float* rights[maxFiltersTogether];
+
+        for (int i = 0; i < count; ++i)
+        {
+            filters[i] = &together[(size_t) i];
+            lefts[i] = outLeft[(size_t) i].data();
+            rights[i] = outRight[(size_t) i].data();
+        }
+
+        processBandPassTogether (filters, count, inLeft.data(), inRight.data(), lefts, rights, length);
+
+        for (int i = 0; i < count; ++i)
+        {
+            auto expectedLeft = inLeft, expectedRight = inRight;
+            alone[(size_t) i].process (expectedLeft.data(), expectedRight.data(), length);
+
+            for (int k = 0; k < length; ++k)
+            {
+                ASSERT_EQ (outLeft[(size_t) i][(size_t) k], expectedLeft[(size_t) k]) << count << " filters, filter " << i << ", sample " << k;
+                ASSERT_EQ (outRight[(size_t) i][(size_t) k], expectedRight[(size_t) k]) << count << " filters, filter " << i << ", sample " << k;
+            }
+
+            const auto& joint = together[(size_t) i];
+            const auto& own = alone[(size_t) i];
+            EXPECT_EQ (joint.s1[0], own.s1[0]);
+            EXPECT_EQ (joint.s2[1], own.s2[1]);
+
+            // The coefficients and glides the next block starts from.
+            EXPECT_EQ (joint.g, own.g);
+            EXPECT_EQ (joint.R, own.R);
+            EXPECT_EQ (joint.cutoff, own.cutoff);
+            EXPECT_EQ (joint.q, own.q);
+            EXPECT_EQ (joint.gain, own.gain);
+            EXPECT_EQ (joint.gainCoefficient, own.gainCoefficient);
+
+            for (auto smoother : { &StateVariableFilter::cutoffSmoother, &StateVariableFilter::resonanceSmoother, &StateVariableFilter::gainSmoother })
+            {
+                EXPECT_EQ ((joint.*smoother).current, (own.*smoother).current);
+                EXPECT_EQ ((joint.*smoother).countdown, (own.*smoother).countdown);
+            }
+        }
+    }
+}
 } // namespace
 
 TEST (StateVariableFilter, ConstructionValues)
@@ -378,7 +443,7 @@ TEST (StateVariableFilter, FiltersProcessedTogetherMatchTheirOwnProcess)
 
     for (int count = 1; count <= maxFiltersTogether; ++count)
     {
-        std::vector<StateVariableFilter> together ((size_t) count), alone;
+        std::vector<StateVariableFilter> together ((size_t) count);
 
         for (int i = 0; i < count; ++i)
         {
@@ -417,61 +482,53 @@ TEST (StateVariableFilter, FiltersProcessedTogetherMatchTheirOwnProcess)
                 filter.gainSmoother.setTarget (0.5f + 0.1f * (float) i);
         }
 
-        alone = together;
+        expectProcessedTogetherMatchAlone (together, { 0, 1, 5, 17, 256, 300, 33 }, random);
+    }
+}
 
-        for (const int length : { 0, 1, 5, 17, 256, 300, 33 })
+TEST (StateVariableFilter, FiltersRetargetedAtOnceMatchTheirOwnProcess)
+{
+    // One parameter change retargets every filter on the same frame, so their
+    // glides share each countdown; blocks end before, at and after the glides do.
+    struct Retarget
+    {
+        bool cutoff, resonance, gain;
+    };
+
+    std::mt19937 random (12);
+
+    for (const auto retarget : { Retarget { true, false, false }, Retarget { true, true, true }, Retarget { false, true, false }, Retarget { false, false, true } })
+    {
+        for (const int count : { 1, 3, 10 })
         {
-            std::vector<float> inLeft ((size_t) length), inRight ((size_t) length);
-
-            for (int k = 0; k < length; ++k)
-            {
-                inLeft[(size_t) k] = noise (random);
-                inRight[(size_t) k] = noise (random);
-            }
-
-            std::vector<std::vector<float>> outLeft ((size_t) count, std::vector<float> ((size_t) length + 1)), outRight = outLeft;
-            StateVariableFilter* filters[maxFiltersTogether];
-            float* lefts[maxFiltersTogether];
-            float* rights[maxFiltersTogether];
+            std::vector<StateVariableFilter> together ((size_t) count);
 
             for (int i = 0; i < count; ++i)
             {
-                filters[i] = &together[(size_t) i];
-                lefts[i] = outLeft[(size_t) i].data();
-                rights[i] = outRight[(size_t) i].data();
+                auto& filter = together[(size_t) i];
+                filter.mode = StateVariableFilter::BandPass;
+                filter.setCutoff (200.0f + 700.0f * (float) i);
+                filter.setResonance (0.05f * (float) i);
+                filter.prepare (48000.0);
             }
 
-            processBandPassTogether (filters, count, inLeft.data(), inRight.data(), lefts, rights, length);
-
-            for (int i = 0; i < count; ++i)
+            for (int glide = 0; glide < 2; ++glide)
             {
-                auto expectedLeft = inLeft, expectedRight = inRight;
-                alone[(size_t) i].process (expectedLeft.data(), expectedRight.data(), length);
-
-                for (int k = 0; k < length; ++k)
+                for (int i = 0; i < count; ++i)
                 {
-                    ASSERT_EQ (outLeft[(size_t) i][(size_t) k], expectedLeft[(size_t) k]) << count << " filters, filter " << i << ", sample " << k;
-                    ASSERT_EQ (outRight[(size_t) i][(size_t) k], expectedRight[(size_t) k]) << count << " filters, filter " << i << ", sample " << k;
+                    auto& filter = together[(size_t) i];
+
+                    if (retarget.cutoff)
+                        filter.setCutoff (filter.cutoffSmoother.target * 1.5f + 10.0f);
+
+                    if (retarget.resonance)
+                        filter.setResonance (0.9f - filter.resonanceSmoother.target);
+
+                    if (retarget.gain)
+                        filter.gainSmoother.setTarget (filter.gainSmoother.target + 0.25f);
                 }
 
-                EXPECT_EQ (together[(size_t) i].s1[0], alone[(size_t) i].s1[0]);
-                EXPECT_EQ (together[(size_t) i].s2[1], alone[(size_t) i].s2[1]);
-
-                // The coefficients and glides the next block starts from.
-                const auto& joint = together[(size_t) i];
-                const auto& own = alone[(size_t) i];
-                EXPECT_EQ (joint.g, own.g);
-                EXPECT_EQ (joint.R, own.R);
-                EXPECT_EQ (joint.cutoff, own.cutoff);
-                EXPECT_EQ (joint.q, own.q);
-                EXPECT_EQ (joint.gain, own.gain);
-                EXPECT_EQ (joint.gainCoefficient, own.gainCoefficient);
-
-                for (auto smoother : { &StateVariableFilter::cutoffSmoother, &StateVariableFilter::resonanceSmoother, &StateVariableFilter::gainSmoother })
-                {
-                    EXPECT_EQ ((joint.*smoother).current, (own.*smoother).current);
-                    EXPECT_EQ ((joint.*smoother).countdown, (own.*smoother).countdown);
-                }
+                expectProcessedTogetherMatchAlone (together, { 64, 100, 7, 300, 64 }, random);
             }
         }
     }
