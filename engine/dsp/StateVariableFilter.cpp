@@ -264,6 +264,40 @@ struct BandOutputs
     float get (int frame, int lane) const noexcept { return frames[frame][lane / lanesPerVector][lane % lanesPerVector]; }
 };
 
+// Each filter's lanes back into its own channels, with the gain that follows
+// the filters. Four frames of a lane vector, transposed, are four frames of
+// each of its lanes: two filters' left and right, stored whole.
+void copyOut (const BandOutputs& out, int count, int length, float* const* outLeft, float* const* outRight, int start, float outputGain) noexcept
+{
+    const auto usedVectors = (2 * count + lanesPerVector - 1) / lanesPerVector;
+    int frame = 0;
+
+    for (; frame + lanesPerVector <= length; frame += lanesPerVector)
+    {
+        for (int v = 0; v < usedVectors; ++v)
+        {
+            __m128 rows[lanesPerVector] = { out.frames[frame][v], out.frames[frame + 1][v], out.frames[frame + 2][v], out.frames[frame + 3][v] };
+            _MM_TRANSPOSE4_PS (rows[0], rows[1], rows[2], rows[3]);
+
+            for (int lane = 0; lane < lanesPerVector && v * lanesPerVector + lane < 2 * count; ++lane)
+            {
+                const auto filterIndex = (v * lanesPerVector + lane) / 2;
+                auto* const channel = (lane % 2 == 0 ? outLeft : outRight)[filterIndex] + start + frame;
+                _mm_storeu_ps (channel, rows[lane] * outputGain);
+            }
+        }
+    }
+
+    for (; frame < length; ++frame)
+    {
+        for (int filterIndex = 0; filterIndex < count; ++filterIndex)
+        {
+            outLeft[filterIndex][start + frame] = out.get (frame, 2 * filterIndex) * outputGain;
+            outRight[filterIndex][start + frame] = out.get (frame, 2 * filterIndex + 1) * outputGain;
+        }
+    }
+}
+
 struct LaneStates
 {
     Lanes s1[laneVectors];
@@ -717,19 +751,7 @@ void processBandPassTogether (StateVariableFilter* const* filters,
     {
         const auto length = std::min (framesPerStretch, numSamples - start);
         filterStretch (filters, count, left + start, right + start, length, states, out);
-
-        // Each filter's lanes back into its own channels, with the gain that follows the filters.
-        for (int filterIndex = 0; filterIndex < count; ++filterIndex)
-        {
-            float* const filterLeft = outLeft[filterIndex] + start;
-            float* const filterRight = outRight[filterIndex] + start;
-
-            for (int frame = 0; frame < length; ++frame)
-            {
-                filterLeft[frame] = out.get (frame, 2 * filterIndex) * outputGain;
-                filterRight[frame] = out.get (frame, 2 * filterIndex + 1) * outputGain;
-            }
-        }
+        copyOut (out, count, length, outLeft, outRight, start, outputGain);
     }
 
     for (int filterIndex = 0; filterIndex < count; ++filterIndex)
