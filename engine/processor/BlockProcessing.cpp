@@ -1,6 +1,7 @@
 #include "engine/processor/ZerfalSpheresProcessor.h"
 
 #include <cmath>
+#include <emmintrin.h>
 
 static_assert (MaxSpheres <= maxFiltersTogether && MaxSpheres <= maxFollowersTogether);
 
@@ -42,6 +43,33 @@ void applyGain (LinearSmoother& smoother, float* left, float* right, int numSamp
 
     juce::FloatVectorOperations::multiply (left, smoother.getCurrent(), numSamples);
     juce::FloatVectorOperations::multiply (right, smoother.getCurrent(), numSamples);
+}
+
+// The spheres' samples summed in sphere order, four samples at a time held in
+// a register until the last sphere is in, rather than one pass over the sum per sphere.
+void sumInSphereOrder (const float* const* spheres, int count, float* sum, int numSamples) noexcept
+{
+    int k = 0;
+
+    for (; k + 4 <= numSamples; k += 4)
+    {
+        auto total = _mm_loadu_ps (spheres[0] + k);
+
+        for (int i = 1; i < count; ++i)
+            total = _mm_add_ps (total, _mm_loadu_ps (spheres[i] + k));
+
+        _mm_storeu_ps (sum + k, total);
+    }
+
+    for (; k < numSamples; ++k)
+    {
+        auto total = spheres[0][k];
+
+        for (int i = 1; i < count; ++i)
+            total += spheres[i][k];
+
+        sum[k] = total;
+    }
 }
 
 // x - x is 0 for every finite x and NaN for an infinity or a NaN.
@@ -379,13 +407,14 @@ void ZerfalSpheresProcessor::followSphereLevels (int count, int numSamples)
 
 void ZerfalSpheresProcessor::sumSpheres (juce::AudioBuffer<float>& io, int count, int numSamples)
 {
-    io.copyFrom (0, 0, work[0], 0, 0, numSamples);
-    io.copyFrom (1, 0, work[0], 1, 0, numSamples);
-
-    for (int i = 1; i < count; ++i)
+    for (int channel = 0; channel < 2; ++channel)
     {
-        juce::FloatVectorOperations::add (io.getWritePointer (0), work[i].getReadPointer (0), numSamples);
-        juce::FloatVectorOperations::add (io.getWritePointer (1), work[i].getReadPointer (1), numSamples);
+        const float* sphereChannels[MaxSpheres];
+
+        for (int i = 0; i < count; ++i)
+            sphereChannels[i] = work[i].getReadPointer (channel);
+
+        sumInSphereOrder (sphereChannels, count, io.getWritePointer (channel), numSamples);
     }
 }
 
