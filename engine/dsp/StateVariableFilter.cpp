@@ -381,8 +381,8 @@ struct SmootherLanes
         for (int filterIndex = 0; filterIndex < count; ++filterIndex)
         {
             auto& lane = filters[filterIndex]->*smoother;
-            lane.current = current[filterIndex / lanesPerVector][filterIndex % lanesPerVector];
-            lane.countdown = countdown[filterIndex / lanesPerVector][filterIndex % lanesPerVector];
+            lane.current = laneOf (current, filterIndex);
+            lane.countdown = laneOf (countdown, filterIndex);
         }
     }
 
@@ -403,7 +403,7 @@ struct SmootherLanes
     int32_t sharedCountdown (int count) const noexcept
     {
         const auto lanesCountdown = [this] (int filterIndex)
-        { return std::max (countdown[filterIndex / lanesPerVector][filterIndex % lanesPerVector], 0); };
+        { return std::max (laneOf (countdown, filterIndex), 0); };
 
         for (int filterIndex = 1; filterIndex < count; ++filterIndex)
             if (lanesCountdown (filterIndex) != lanesCountdown (0))
@@ -412,8 +412,9 @@ struct SmootherLanes
         return lanesCountdown (0);
     }
 
-    // next() of every lane when all the filters share the countdown left: one
-    // landing test for all. Lanes without a filter hold zeros and stay so.
+    // next() of every lane when every filter's lane has the countdown left (its
+    // sharedCountdown): one landing test for all. Lanes without a filter hold
+    // zeros and stay so.
     void nextShared (int32_t& left) noexcept
     {
         if (left <= 0)
@@ -465,6 +466,7 @@ class FilterGlides
 public:
     FilterGlides (StateVariableFilter* const* filters, int count) noexcept
         : numFilters (count),
+          allFilters ((1 << count) - 1),
           cutoffRamp (filters, count, &StateVariableFilter::cutoffSmoother),
           resonanceRamp (filters, count, &StateVariableFilter::resonanceSmoother),
           gainRamp (filters, count, &StateVariableFilter::gainSmoother)
@@ -491,9 +493,7 @@ public:
             followResonance (v);
 
         for (int filterIndex = 0; filterIndex < count; ++filterIndex)
-            laneOf (filterLanes, filterIndex) = -1;
-
-        allFilters = (1 << numFilters) - 1;
+            laneOf (hasFilter, filterIndex) = -1;
     }
 
     bool anyGliding() const noexcept
@@ -569,7 +569,7 @@ private:
                     gain[v] = gainRamp.current[v];
                 }
 
-                noteFrame (frames, frame, v, gliding ? filterLanes[v] : LaneMask {});
+                noteFrame (frames, frame, v, gliding ? hasFilter[v] : LaneMask {});
             }
 
             frames.glidingFilters[frame] = gliding ? allFilters : 0;
@@ -672,7 +672,7 @@ private:
         }
     }
 
-    int numFilters;
+    const int numFilters, allFilters;
     SmootherLanes cutoffRamp, resonanceRamp, gainRamp;
     Lanes cutoff[filterVectors] {}, q[filterVectors] {}, gain[filterVectors] {};
     Lanes period[filterVectors] {}, twoOverPeriod[filterVectors] {};
@@ -680,8 +680,8 @@ private:
 
     // The last frame's coefficients; lanes without a filter filter nothing.
     Lanes g[filterVectors] {}, feedback[filterVectors] {}, divisor[filterVectors];
-    LaneMask filterLanes[filterVectors] {};
-    int allFilters = 0, everGlided = 0;
+    LaneMask hasFilter[filterVectors] {};
+    int everGlided = 0;
 };
 
 LaneCoefficients steadyCoefficients (StateVariableFilter* const* filters, int count) noexcept
