@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 EnvelopeFollower::EnvelopeFollower() noexcept
 {
@@ -55,37 +56,43 @@ void EnvelopeFollower::process (int numSamples, const float* const* channels) no
 
 namespace
 {
-// One lane per follower and channel, two lanes to a vector; each lane runs the
-// scalar operations in the scalar order. Lanes past the last follower follow zeros.
-using LanePair = double __attribute__ ((vector_size (16)));
+// One lane per follower and channel; each lane runs the scalar operations in
+// the scalar order. Lanes past the last follower follow zeros.
 constexpr int maxLanes = 2 * maxFollowersTogether;
-constexpr int lanePairs = maxLanes / 2;
 
 // The used samples of a stretch, gathered one row of lanes per sample so that
 // the lanes' recursions read them side by side.
 constexpr int rowsPerStretch = 32;
-} // namespace
 
-void processFollowersTogether (EnvelopeFollower* const* followers, const float* const* const* channels, int count, int numSamples) noexcept
+struct FollowerLanes
 {
-    const auto lanes = 2 * count;
-    LanePair envelope[lanePairs] {}, attack[lanePairs] {}, release[lanePairs] {};
-    const float* samples[maxLanes];
+    alignas (32) double envelope[maxLanes] {};
+    alignas (32) double attack[maxLanes] {};
+    alignas (32) double release[maxLanes] {};
+    alignas (32) float rows[rowsPerStretch][maxLanes] {};
+    const float* samples[maxLanes] {};
+    int lanes = 0;
 
-    for (int lane = 0; lane < lanes; ++lane)
+    FollowerLanes (EnvelopeFollower* const* followers, const float* const* const* channels, int count) noexcept
+        : lanes (2 * count)
     {
-        const auto& follower = *followers[lane / 2];
-        envelope[lane / 2][lane % 2] = follower.envelope[lane % 2];
-        attack[lane / 2][lane % 2] = follower.attackCoefficient;
-        release[lane / 2][lane % 2] = follower.releaseCoefficient;
-        samples[lane] = channels[lane / 2][lane % 2];
+        for (int lane = 0; lane < lanes; ++lane)
+        {
+            const auto& follower = *followers[lane / 2];
+            envelope[lane] = follower.envelope[lane % 2];
+            attack[lane] = follower.attackCoefficient;
+            release[lane] = follower.releaseCoefficient;
+            samples[lane] = channels[lane / 2][lane % 2];
+        }
     }
-
-    alignas (16) float rows[rowsPerStretch][maxLanes];
 
     // Only the samples met while the count-down from numSamples is even are
     // used: 0, 2, 4, ... for an even block length, 1, 3, 5, ... for an odd one.
-    for (int first = numSamples & 1; first < numSamples; first += 2 * rowsPerStretch)
+    static int firstUsed (int numSamples) noexcept { return numSamples & 1; }
+    static constexpr int samplesPerStretch = 2 * rowsPerStretch;
+
+    // Gathers the rows of the stretch starting at the given sample; returns their number.
+    int gather (int first, int numSamples) noexcept
     {
         const auto used = std::min (rowsPerStretch, (numSamples - first + 1) / 2);
 
@@ -93,23 +100,104 @@ void processFollowersTogether (EnvelopeFollower* const* followers, const float* 
             for (int row = 0; row < used; ++row)
                 rows[row][lane] = samples[lane][first + 2 * row];
 
-        for (int lane = lanes; lane < maxLanes; ++lane)
-            for (int row = 0; row < used; ++row)
-                rows[row][lane] = 0.0f;
+        return used;
+    }
+
+    void storeInto (EnvelopeFollower* const* followers) const noexcept
+    {
+        for (int lane = 0; lane < lanes; ++lane)
+            followers[lane / 2]->envelope[lane % 2] = envelope[lane];
+    }
+};
+
+// Two lanes to a 16-byte vector: any x86-64 processor.
+void followTwoLanesAtOnce (FollowerLanes& lanes, int numSamples) noexcept
+{
+    using Lanes = double __attribute__ ((vector_size (16)));
+    constexpr int vectors = maxLanes / 2;
+    Lanes envelope[vectors], attack[vectors], release[vectors];
+    std::memcpy (envelope, lanes.envelope, sizeof (envelope));
+    std::memcpy (attack, lanes.attack, sizeof (attack));
+    std::memcpy (release, lanes.release, sizeof (release));
+
+    for (int first = FollowerLanes::firstUsed (numSamples); first < numSamples; first += FollowerLanes::samplesPerStretch)
+    {
+        const auto used = lanes.gather (first, numSamples);
 
         for (int row = 0; row < used; ++row)
         {
-            for (int pair = 0; pair < lanePairs; ++pair)
+            for (int v = 0; v < vectors; ++v)
             {
-                const LanePair a = { (double) std::abs (rows[row][2 * pair]), (double) std::abs (rows[row][2 * pair + 1]) };
-                const auto e = envelope[pair];
-                envelope[pair] = (e - a) * (a > e ? attack[pair] : release[pair]) + a;
+                const auto* const x = lanes.rows[row] + 2 * v;
+                const Lanes a = { (double) std::abs (x[0]), (double) std::abs (x[1]) };
+                const auto e = envelope[v];
+                envelope[v] = (e - a) * (a > e ? attack[v] : release[v]) + a;
             }
         }
     }
 
-    for (int lane = 0; lane < lanes; ++lane)
-        followers[lane / 2]->envelope[lane % 2] = envelope[lane / 2][lane % 2];
+    std::memcpy (lanes.envelope, envelope, sizeof (envelope));
+}
+
+// Four lanes to a 32-byte vector, the same operations on each: half the
+// instructions where the processor has AVX.
+__attribute__ ((target ("avx"))) void followFourLanesAtOnce (FollowerLanes& lanes, int numSamples) noexcept
+{
+    using Lanes = double __attribute__ ((vector_size (32)));
+    using Samples = float __attribute__ ((vector_size (16)));
+    constexpr int vectors = maxLanes / 4;
+    Lanes envelope[vectors], attack[vectors], release[vectors];
+    std::memcpy (envelope, lanes.envelope, sizeof (envelope));
+    std::memcpy (attack, lanes.attack, sizeof (attack));
+    std::memcpy (release, lanes.release, sizeof (release));
+
+    for (int first = FollowerLanes::firstUsed (numSamples); first < numSamples; first += FollowerLanes::samplesPerStretch)
+    {
+        const auto used = lanes.gather (first, numSamples);
+
+        for (int row = 0; row < used; ++row)
+        {
+            for (int v = 0; v < vectors; ++v)
+            {
+                Samples x;
+                std::memcpy (&x, lanes.rows[row] + 4 * v, sizeof (x));
+                const Lanes a = { (double) std::abs (x[0]), (double) std::abs (x[1]), (double) std::abs (x[2]), (double) std::abs (x[3]) };
+                const auto e = envelope[v];
+                envelope[v] = (e - a) * (a > e ? attack[v] : release[v]) + a;
+            }
+        }
+    }
+
+    std::memcpy (lanes.envelope, envelope, sizeof (envelope));
+}
+
+const bool processorHasAvx = []
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx") != 0;
+}();
+} // namespace
+
+bool FollowerPaths::canFollowFourLanesAtOnce() noexcept
+{
+    return processorHasAvx;
+}
+
+void FollowerPaths::process (EnvelopeFollower* const* followers, const float* const* const* channels, int count, int numSamples, bool fourLanesAtOnce) noexcept
+{
+    FollowerLanes lanes (followers, channels, count);
+
+    if (fourLanesAtOnce)
+        followFourLanesAtOnce (lanes, numSamples);
+    else
+        followTwoLanesAtOnce (lanes, numSamples);
+
+    lanes.storeInto (followers);
+}
+
+void processFollowersTogether (EnvelopeFollower* const* followers, const float* const* const* channels, int count, int numSamples) noexcept
+{
+    FollowerPaths::process (followers, channels, count, numSamples, processorHasAvx);
 }
 
 float EnvelopeFollower::getValue() noexcept

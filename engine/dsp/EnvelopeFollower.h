@@ -44,3 +44,12 @@ constexpr int maxFollowersTogether = 10;
     exactly those of separate calls, but the independent recursions of the
     followers and channels run side by side instead of one after another. */
 void processFollowersTogether (EnvelopeFollower* const* followers, const float* const* const* channels, int count, int numSamples) noexcept;
+
+/** The two builds of processFollowersTogether, both giving its numbers: two
+    lanes to a vector on any x86-64 processor, four where it has AVX.
+    processFollowersTogether takes the widest the processor runs. */
+namespace FollowerPaths
+{
+bool canFollowFourLanesAtOnce() noexcept;
+void process (EnvelopeFollower* const* followers, const float* const* const* channels, int count, int numSamples, bool fourLanesAtOnce) noexcept;
+} // namespace FollowerPaths
