@@ -345,9 +345,15 @@ int laneBits (LaneMask mask) noexcept { return _mm_movemask_ps ((__m128) mask); 
 bool any (LaneMask mask) noexcept { return laneBits (mask) != 0; }
 
 template <typename Vector>
-auto& laneOf (Vector* vectors, int filterIndex) noexcept
+auto laneOf (const Vector* vectors, int filterIndex) noexcept
 {
     return vectors[filterIndex / lanesPerVector][filterIndex % lanesPerVector];
+}
+
+template <typename Vector, typename Value>
+void setLaneOf (Vector* vectors, int filterIndex, Value value) noexcept
+{
+    vectors[filterIndex / lanesPerVector][filterIndex % lanesPerVector] = value;
 }
 
 // (float) operation ((double) x) in each lane, two lanes at a time as SSE2 holds doubles.
@@ -369,10 +375,10 @@ struct SmootherLanes
         for (int filterIndex = 0; filterIndex < count; ++filterIndex)
         {
             const auto& lane = filters[filterIndex]->*smoother;
-            laneOf (current, filterIndex) = lane.current;
-            laneOf (target, filterIndex) = lane.target;
-            laneOf (step, filterIndex) = lane.step;
-            laneOf (countdown, filterIndex) = lane.countdown;
+            setLaneOf (current, filterIndex, lane.current);
+            setLaneOf (target, filterIndex, lane.target);
+            setLaneOf (step, filterIndex, lane.step);
+            setLaneOf (countdown, filterIndex, lane.countdown);
         }
     }
 
@@ -479,21 +485,21 @@ public:
             const auto& filter = *filters[filterIndex];
             const Recursion r (filter);
             const auto T = 1.0f / (float) filter.sampleRate;
-            laneOf (cutoff, filterIndex) = filter.cutoff;
-            laneOf (q, filterIndex) = filter.q;
-            laneOf (gain, filterIndex) = filter.gain;
-            laneOf (period, filterIndex) = T;
-            laneOf (twoOverPeriod, filterIndex) = 2.0f / T;
-            laneOf (g, filterIndex) = r.g;
-            laneOf (feedback, filterIndex) = r.feedback;
-            laneOf (divisor, filterIndex) = r.divisor;
+            setLaneOf (cutoff, filterIndex, filter.cutoff);
+            setLaneOf (q, filterIndex, filter.q);
+            setLaneOf (gain, filterIndex, filter.gain);
+            setLaneOf (period, filterIndex, T);
+            setLaneOf (twoOverPeriod, filterIndex, 2.0f / T);
+            setLaneOf (g, filterIndex, r.g);
+            setLaneOf (feedback, filterIndex, r.feedback);
+            setLaneOf (divisor, filterIndex, r.divisor);
         }
 
         for (int v = 0; v < filterVectors; ++v)
             followResonance (v);
 
         for (int filterIndex = 0; filterIndex < count; ++filterIndex)
-            laneOf (hasFilter, filterIndex) = -1;
+            setLaneOf (hasFilter, filterIndex, -1);
     }
 
     bool anyGliding() const noexcept
@@ -636,7 +642,7 @@ private:
             for (int filterIndex = 0; filterIndex < maxFiltersTogether; ++filterIndex)
             {
                 const auto gliding = (frames.glidingFilters[frame] & (1 << filterIndex)) != 0;
-                laneOf (frames.tangent[frame], filterIndex) = gliding ? std::tan (laneOf (frames.tangentArgument[frame], filterIndex)) : 0.0f;
+                setLaneOf (frames.tangent[frame], filterIndex, gliding ? std::tan (laneOf (frames.tangentArgument[frame], filterIndex)) : 0.0f);
             }
         }
     }
@@ -668,7 +674,7 @@ private:
         for (int v = 0; v < laneVectors; ++v)
         {
             const auto half = filterLanes[v / 2];
-            channelLanes[v] = v % 2 == 0 ? __builtin_shuffle (half, LaneMask { 0, 0, 1, 1 }) : __builtin_shuffle (half, LaneMask { 2, 2, 3, 3 });
+            channelLanes[v] = v % 2 == 0 ? (Lanes) _mm_unpacklo_ps (half, half) : (Lanes) _mm_unpackhi_ps (half, half);
         }
     }
 
