@@ -110,11 +110,18 @@ struct FollowerLanes
     }
 };
 
-// Two lanes to a 16-byte vector: any x86-64 processor.
-void followTwoLanesAtOnce (FollowerLanes& lanes, int numSamples) noexcept
+using TwoLevels = double __attribute__ ((vector_size (16)));
+using TwoSamples = float __attribute__ ((vector_size (8)));
+using FourLevels = double __attribute__ ((vector_size (32)));
+using FourSamples = float __attribute__ ((vector_size (16)));
+
+// The recursion over every used row, as many lanes to a vector as Lanes holds.
+// Inlined into each caller, so that it is built for the caller's processor.
+template <typename Lanes, typename Samples>
+__attribute__ ((always_inline)) inline void followRows (FollowerLanes& lanes, int numSamples) noexcept
 {
-    using Lanes = double __attribute__ ((vector_size (16)));
-    constexpr int vectors = maxLanes / 2;
+    constexpr int width = (int) (sizeof (Lanes) / sizeof (double));
+    constexpr size_t vectors = (size_t) (maxLanes / width);
     Lanes envelope[vectors], attack[vectors], release[vectors];
     std::memcpy (envelope, lanes.envelope, sizeof (envelope));
     std::memcpy (attack, lanes.attack, sizeof (attack));
@@ -126,10 +133,15 @@ void followTwoLanesAtOnce (FollowerLanes& lanes, int numSamples) noexcept
 
         for (int row = 0; row < used; ++row)
         {
-            for (int v = 0; v < vectors; ++v)
+            for (size_t v = 0; v < vectors; ++v)
             {
-                const auto* const x = lanes.rows[row] + 2 * v;
-                const Lanes a = { (double) std::abs (x[0]), (double) std::abs (x[1]) };
+                Samples x;
+                std::memcpy (&x, lanes.rows[row] + (size_t) width * v, sizeof (x));
+                Lanes a;
+
+                for (int lane = 0; lane < width; ++lane)
+                    a[lane] = (double) std::abs (x[lane]);
+
                 const auto e = envelope[v];
                 envelope[v] = (e - a) * (a > e ? attack[v] : release[v]) + a;
             }
@@ -139,36 +151,17 @@ void followTwoLanesAtOnce (FollowerLanes& lanes, int numSamples) noexcept
     std::memcpy (lanes.envelope, envelope, sizeof (envelope));
 }
 
+// Two lanes to a 16-byte vector: any x86-64 processor.
+void followTwoLanesAtOnce (FollowerLanes& lanes, int numSamples) noexcept
+{
+    followRows<TwoLevels, TwoSamples> (lanes, numSamples);
+}
+
 // Four lanes to a 32-byte vector, the same operations on each: half the
 // instructions where the processor has AVX.
 __attribute__ ((target ("avx"))) void followFourLanesAtOnce (FollowerLanes& lanes, int numSamples) noexcept
 {
-    using Lanes = double __attribute__ ((vector_size (32)));
-    using Samples = float __attribute__ ((vector_size (16)));
-    constexpr int vectors = maxLanes / 4;
-    Lanes envelope[vectors], attack[vectors], release[vectors];
-    std::memcpy (envelope, lanes.envelope, sizeof (envelope));
-    std::memcpy (attack, lanes.attack, sizeof (attack));
-    std::memcpy (release, lanes.release, sizeof (release));
-
-    for (int first = FollowerLanes::firstUsed (numSamples); first < numSamples; first += FollowerLanes::samplesPerStretch)
-    {
-        const auto used = lanes.gather (first, numSamples);
-
-        for (int row = 0; row < used; ++row)
-        {
-            for (int v = 0; v < vectors; ++v)
-            {
-                Samples x;
-                std::memcpy (&x, lanes.rows[row] + 4 * v, sizeof (x));
-                const Lanes a = { (double) std::abs (x[0]), (double) std::abs (x[1]), (double) std::abs (x[2]), (double) std::abs (x[3]) };
-                const auto e = envelope[v];
-                envelope[v] = (e - a) * (a > e ? attack[v] : release[v]) + a;
-            }
-        }
-    }
-
-    std::memcpy (lanes.envelope, envelope, sizeof (envelope));
+    followRows<FourLevels, FourSamples> (lanes, numSamples);
 }
 
 const bool processorHasAvx = []
