@@ -69,7 +69,7 @@ struct FollowerLanes
     alignas (32) double envelope[maxLanes] {};
     alignas (32) double attack[maxLanes] {};
     alignas (32) double release[maxLanes] {};
-    alignas (32) float rows[rowsPerStretch][maxLanes] {};
+    alignas (32) float rows[rowsPerStretch][maxLanes];
     const float* samples[maxLanes] {};
     int lanes = 0;
 
@@ -84,6 +84,10 @@ struct FollowerLanes
             release[lane] = follower.releaseCoefficient;
             samples[lane] = channels[lane / 2][lane % 2];
         }
+
+        // The lanes past the last follower are never gathered: they follow zeros.
+        for (auto& row : rows)
+            std::fill (row + lanes, row + maxLanes, 0.0f);
     }
 
     // Only the samples met while the count-down from numSamples is even are
