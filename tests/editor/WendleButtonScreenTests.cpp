@@ -1,4 +1,4 @@
-#include "tests/editor/RealPointer.h"
+#include "tests/editor/WatchedPointer.h"
 
 #include "editor/controls/ControlMenu.h"
 #include "editor/controls/WendleButton.h"
@@ -17,24 +17,6 @@ using test::normalColour;
 using test::solidImage;
 using wendle::ControlMenuItem;
 using wendle::WendleButton;
-
-struct MouseWatcher : public juce::MouseListener
-{
-    void mouseDown (const juce::MouseEvent&) override { ++downs; }
-
-    void mouseUp (const juce::MouseEvent&) override
-    {
-        ++ups;
-
-        if (onUp)
-            onUp();
-    }
-
-    int downs = 0;
-    int ups = 0;
-    /** Runs right after the button's own mouseUp. */
-    std::function<void()> onUp;
-};
 
 /** Buttons on a real desktop window, pressed with the X server's pointer. */
 class ButtonOnScreenTest : public ::testing::Test
@@ -86,20 +68,12 @@ protected:
     {
         pointer.moveTo (button.getScreenBounds().getCentre());
         test::pumpMessages (30);
-        const auto downsBefore = watcher.downs;
-        pointer.press (xButton);
-        ASSERT_TRUE (test::pumpMessagesUntil ([&]
-                                              { return watcher.downs > downsBefore; },
-                                              3000));
+        test::pressAndWait (pointer, watcher, xButton);
     }
 
     void release (int xButton)
     {
-        const auto upsBefore = watcher.ups;
-        pointer.release (xButton);
-        ASSERT_TRUE (test::pumpMessagesUntil ([&]
-                                              { return watcher.ups > upsBefore; },
-                                              3000));
+        test::releaseAndWait (pointer, watcher, xButton);
     }
 
     juce::Colour shownColour()
@@ -122,7 +96,7 @@ protected:
     test::RealPointer pointer;
     Host host;
     WendleButton button;
-    MouseWatcher watcher;
+    test::MouseWatcher watcher;
     ClickLog clicks;
     test::ActionRecorder actions;
     std::unique_ptr<wendle::WendleParameterBool> parameter;

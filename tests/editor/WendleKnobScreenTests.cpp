@@ -1,4 +1,4 @@
-#include "tests/editor/RealPointer.h"
+#include "tests/editor/WatchedPointer.h"
 
 #include "editor/controls/ControlMenu.h"
 #include "editor/controls/KnobTypeInBalloon.h"
@@ -12,17 +12,6 @@
 namespace
 {
 using wendle::WendleKnob;
-
-struct MouseWatcher : public juce::MouseListener
-{
-    void mouseDown (const juce::MouseEvent&) override { ++downs; }
-    void mouseUp (const juce::MouseEvent&) override { ++ups; }
-    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override { ++wheels; }
-
-    int downs = 0;
-    int ups = 0;
-    int wheels = 0;
-};
 
 /** The open menu windows inside a component, the outermost first. */
 juce::Array<juce::Component*> menuWindowsIn (juce::Component& parent)
@@ -89,20 +78,12 @@ protected:
 
     void press (int xButton)
     {
-        const auto downsBefore = watcher.downs;
-        pointer.press (xButton);
-        ASSERT_TRUE (test::pumpMessagesUntil ([&]
-                                              { return watcher.downs > downsBefore; },
-                                              3000));
+        test::pressAndWait (pointer, watcher, xButton);
     }
 
     void release (int xButton)
     {
-        const auto upsBefore = watcher.ups;
-        pointer.release (xButton);
-        ASSERT_TRUE (test::pumpMessagesUntil ([&]
-                                              { return watcher.ups > upsBefore; },
-                                              3000));
+        test::releaseAndWait (pointer, watcher, xButton);
     }
 
     /** Presses at the centre, moves up in steps and lets go. */
@@ -144,7 +125,7 @@ protected:
     test::RealPointer pointer;
     test::KnobBench bench;
     WendleKnob knob { {} };
-    MouseWatcher watcher;
+    test::MouseWatcher watcher;
     test::SliderLog sliderLog;
     test::ActionRecorder actions;
 };
