@@ -137,13 +137,10 @@ int TempoDelayLine::processGliding (float* __restrict left, float* __restrict ri
     auto last0 = lastOutput[0];
     auto last1 = lastOutput[1];
 
-    int k = 0;
-
-    for (; k < numSamples && (delayRamp.isRamping() || feedbackRamp.isRamping()); ++k)
+    const auto runFrame = [&] (int k, float feedback, float delay) noexcept
     {
         --position;
         const auto writeIndex = position & ringMask;
-        const auto feedback = feedbackRamp.next();
         auto written0 = feedback * last0 + left[k];
         auto written1 = feedback * last1 + right[k];
 
@@ -156,7 +153,7 @@ int TempoDelayLine::processGliding (float* __restrict left, float* __restrict ri
         ring0[writeIndex] = written0;
         ring1[writeIndex] = written1;
 
-        const auto delay = std::min (delayRamp.next(), longestDelay);
+        delay = std::min (delay, longestDelay);
         const auto whole = (int32_t) delay;
         const auto frac = delay - (float) whole;
         const auto newer = (position + (uint32_t) whole) & ringMask;
@@ -176,6 +173,30 @@ int TempoDelayLine::processGliding (float* __restrict left, float* __restrict ri
 
         left[k] = last0 * outputGain;
         right[k] = last1 * outputGain;
+    };
+
+    int k = 0;
+
+    // Usually only the delay glides, and its ramp lands far beyond the block:
+    // those frames step the delay with one add and skip both ramps' checks.
+    if (! feedbackRamp.isRamping())
+    {
+        const auto feedback = feedbackRamp.current;
+        const auto unlanded = std::min (numSamples, delayRamp.countdown - 1);
+
+        for (; k < unlanded; ++k)
+        {
+            delayRamp.current += delayRamp.step;
+            runFrame (k, feedback, delayRamp.current);
+        }
+
+        delayRamp.countdown -= k;
+    }
+
+    for (; k < numSamples && (delayRamp.isRamping() || feedbackRamp.isRamping()); ++k)
+    {
+        const auto feedback = feedbackRamp.next();
+        runFrame (k, feedback, delayRamp.next());
     }
 
     feedbackSmoother = feedbackRamp;
