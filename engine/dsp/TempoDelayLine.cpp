@@ -1,5 +1,7 @@
 #include "engine/dsp/TempoDelayLine.h"
 
+#include <emmintrin.h>
+
 TempoDelayLine::TempoDelayLine() noexcept
 {
     feedbackSmoother.snapToTarget (0.0f);
@@ -117,6 +119,105 @@ void TempoDelayLine::prefetch (int numSamples) const noexcept
     }
 }
 
+namespace
+{
+// Frames of a gliding line four at a time, each sample the one the
+// frame-by-frame loop gives, while only the delay glides and its ramp does
+// not land. The four frames' taps all lie above their writes when every delay
+// is at least four samples, so the reads can go first and the writes after;
+// each tap pair (newer, older) is one load where it does not wrap.
+struct GlidingQuads
+{
+    float* __restrict ring0;
+    float* __restrict ring1;
+    uint32_t ringMask;
+    float feedback, outputGain, step;
+
+    // Runs groups of four of [0, numFrames) until one has a tap or a write that
+    // wraps or a delay under four samples; returns the frames done.
+    template <bool clamp>
+    int run (float* __restrict left, float* __restrict right, int numFrames, uint32_t& position, float& delay, float& last0, float& last1) const noexcept
+    {
+        const auto longest = _mm_set1_ps (TempoDelayLine::longestDelay);
+        const auto one = _mm_set1_ps (1.0f);
+        const auto feedbacks = _mm_set1_ps (feedback);
+        const auto gains = _mm_set1_ps (outputGain);
+        const auto mask = _mm_set1_epi32 ((int) ringMask);
+        const auto shortest = _mm_set1_epi32 (4);
+        const auto frameOffsets = _mm_setr_epi32 (1, 2, 3, 4);
+
+        auto current = delay;
+        auto p = position;
+        auto previous0 = _mm_set_ss (last0);
+        auto previous1 = _mm_set_ss (last1);
+        int k = 0;
+
+        for (; k + 4 <= numFrames; k += 4)
+        {
+            const auto d0 = current + step, d1 = d0 + step, d2 = d1 + step, d3 = d2 + step;
+            const auto delays = _mm_min_ps (longest, _mm_setr_ps (d0, d1, d2, d3));
+            const auto whole = _mm_cvttps_epi32 (delays);
+            const auto writes = _mm_sub_epi32 (_mm_set1_epi32 ((int) p), frameOffsets);
+            const auto newer = _mm_and_si128 (_mm_add_epi32 (writes, whole), mask);
+            const auto refused = _mm_or_si128 (_mm_cmplt_epi32 (whole, shortest), _mm_cmpeq_epi32 (newer, mask));
+            const auto lowestWrite = (p - 4) & ringMask;
+
+            if (_mm_movemask_epi8 (refused) != 0 || lowestWrite > ringMask - 3)
+                break;
+
+            const auto frac = _mm_sub_ps (delays, _mm_cvtepi32_ps (whole));
+            const auto newerWeight = _mm_sub_ps (one, frac);
+            const uint32_t taps[] = { (uint32_t) _mm_cvtsi128_si32 (newer),
+                                      (uint32_t) _mm_cvtsi128_si32 (_mm_shuffle_epi32 (newer, 1)),
+                                      (uint32_t) _mm_cvtsi128_si32 (_mm_shuffle_epi32 (newer, 2)),
+                                      (uint32_t) _mm_cvtsi128_si32 (_mm_shuffle_epi32 (newer, 3)) };
+
+            const auto output0 = read (ring0, taps, frac, newerWeight);
+            const auto output1 = read (ring1, taps, frac, newerWeight);
+            write<clamp> (ring0 + lowestWrite, left + k, output0, previous0, feedbacks, gains);
+            write<clamp> (ring1 + lowestWrite, right + k, output1, previous1, feedbacks, gains);
+
+            current = d3;
+            p -= 4;
+        }
+
+        delay = current;
+        position = p;
+        last0 = _mm_cvtss_f32 (previous0);
+        last1 = _mm_cvtss_f32 (previous1);
+        return k;
+    }
+
+    static __m128 read (const float* channel, const uint32_t* taps, __m128 frac, __m128 newerWeight) noexcept
+    {
+        const auto pair = [channel] (uint32_t tap)
+        { return _mm_castpd_ps (_mm_load_sd ((const double*) (channel + tap))); };
+
+        const auto frames01 = _mm_movelh_ps (pair (taps[0]), pair (taps[1]));
+        const auto frames23 = _mm_movelh_ps (pair (taps[2]), pair (taps[3]));
+        const auto newerTaps = _mm_shuffle_ps (frames01, frames23, _MM_SHUFFLE (2, 0, 2, 0));
+        const auto olderTaps = _mm_shuffle_ps (frames01, frames23, _MM_SHUFFLE (3, 1, 3, 1));
+        return _mm_add_ps (_mm_mul_ps (frac, olderTaps), _mm_mul_ps (newerWeight, newerTaps));
+    }
+
+    // Frame i writes feedback * (frame i - 1's output) + input i, at lowest + 3 - i;
+    // previous holds the last frame's output in its first lane.
+    template <bool clamp>
+    static void write (float* lowest, float* io, __m128 output, __m128& previous, __m128 feedbacks, __m128 gains) noexcept
+    {
+        const auto earlier = _mm_move_ss (_mm_castsi128_ps (_mm_slli_si128 (_mm_castps_si128 (output), 4)), previous);
+        auto written = _mm_add_ps (_mm_mul_ps (feedbacks, earlier), _mm_loadu_ps (io));
+
+        if constexpr (clamp)
+            written = _mm_min_ps (_mm_set1_ps (1.0f), _mm_max_ps (_mm_set1_ps (-1.0f), written));
+
+        _mm_storeu_ps (lowest, _mm_shuffle_ps (written, written, _MM_SHUFFLE (0, 1, 2, 3)));
+        _mm_storeu_ps (io, _mm_mul_ps (output, gains));
+        previous = _mm_shuffle_ps (output, output, _MM_SHUFFLE (3, 3, 3, 3));
+    }
+};
+} // namespace
+
 // processSample while a glide runs, with the smoothers and positions in locals;
 // returns the number of frames done, which stops where both glides have ended.
 template <bool checkWritten>
@@ -183,6 +284,23 @@ int TempoDelayLine::processGliding (float* __restrict left, float* __restrict ri
     {
         const auto feedback = feedbackRamp.current;
         const auto unlanded = std::min (numSamples, delayRamp.countdown - 1);
+
+        if constexpr (! checkWritten)
+        {
+            const GlidingQuads quads { ring0, ring1, ringMask, feedback, outputGain, delayRamp.step };
+
+            while (k + 4 <= unlanded)
+            {
+                k += clamp ? quads.run<true> (left + k, right + k, unlanded - k, position, delayRamp.current, last0, last1)
+                           : quads.run<false> (left + k, right + k, unlanded - k, position, delayRamp.current, last0, last1);
+
+                for (const auto end = std::min (k + 4, unlanded); k < end; ++k)
+                {
+                    delayRamp.current += delayRamp.step;
+                    runFrame (k, feedback, delayRamp.current);
+                }
+            }
+        }
 
         for (; k < unlanded; ++k)
         {

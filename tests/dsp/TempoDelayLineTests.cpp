@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -371,5 +372,85 @@ TEST (TempoDelayLine, BlockProcessMatchesSampleBySample)
         EXPECT_EQ (block->writePosition, single->writePosition) << c.name;
         EXPECT_EQ (block->lastOutput[1], single->lastOutput[1]) << c.name;
         EXPECT_FALSE (block->isClear()) << c.name;
+    }
+}
+
+TEST (TempoDelayLine, GlidingBlocksMatchSampleBySample)
+{
+    struct Case
+    {
+        const char* name;
+        float delay;
+        float newDelay;
+        float feedback;
+        float newFeedback;
+        bool clamp = false;
+        uint32_t startPosition = 0xFFFFF;
+    };
+
+    // Rings full of noise, every sample written since the last clear, so the
+    // glides read real samples; each new target glides for 441 samples.
+    for (const auto& c : { Case { "grows past four samples", 1.0f, 12.0f, 0.8f, 0.8f },
+                           Case { "shrinks below four samples", 9.0f, 0.5f, 0.6f, 0.6f },
+                           Case { "slow", 20000.0f, 20003.0f, 0.5f, 0.5f },
+                           Case { "fast", 100.0f, 30000.0f, 0.5f, 0.5f },
+                           Case { "downwards", 30000.0f, 5000.25f, 0.9f, 0.9f },
+                           Case { "taps wrap round the ring", 100.0f, 140.0f, 0.7f, 0.7f, false, 0xFFFFF - 48 },
+                           Case { "writes wrap round the ring", 300.0f, 200.0f, 0.7f, 0.7f, false, 150 },
+                           Case { "clamped", 50.0f, 80.0f, 0.95f, 0.95f, true },
+                           Case { "feedback glides too", 500.0f, 700.0f, 0.2f, 0.9f },
+                           Case { "only the feedback glides", 500.0f, 500.0f, 0.9f, 0.1f, true },
+                           Case { "past the ring", 1.0e6f, 3.0e6f, 0.5f, 0.5f } })
+    {
+        std::mt19937 random (5);
+        std::uniform_real_distribution<float> noise (-2.0f, 2.0f);
+        auto block = steadyLine (c.delay, c.feedback);
+        auto single = steadyLine (c.delay, c.feedback);
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < TempoDelayLine::ringSize; ++i)
+                block->channels[channel][i] = single->channels[channel][i] = noise (random);
+
+        for (auto* line : { block.get(), single.get() })
+        {
+            line->writtenSinceClear = (uint32_t) TempoDelayLine::ringSize;
+            line->clampWritten = c.clamp;
+            line->writePosition = c.startPosition;
+            line->delaySmoother.setTarget (c.newDelay);
+            line->feedbackSmoother.setTarget (c.newFeedback);
+        }
+
+        for (const int length : { 7, 128, 64, 64, 64, 333, 64, 1 })
+        {
+            std::vector<float> left ((size_t) length), right ((size_t) length);
+
+            for (int k = 0; k < length; ++k)
+            {
+                left[(size_t) k] = noise (random);
+                right[(size_t) k] = noise (random);
+            }
+
+            auto expectedLeft = left, expectedRight = right;
+            block->process (left.data(), right.data(), length, 0.75f);
+
+            for (int k = 0; k < length; ++k)
+            {
+                single->processSample (expectedLeft[(size_t) k], expectedRight[(size_t) k]);
+                expectedLeft[(size_t) k] *= 0.75f;
+                expectedRight[(size_t) k] *= 0.75f;
+            }
+
+            ASSERT_EQ (left, expectedLeft) << c.name << " block " << length;
+            ASSERT_EQ (right, expectedRight) << c.name << " block " << length;
+        }
+
+        for (int channel = 0; channel < 2; ++channel)
+            ASSERT_TRUE (std::equal (block->channels[channel], block->channels[channel] + TempoDelayLine::ringSize, single->channels[channel])) << c.name;
+
+        EXPECT_EQ (block->writePosition, single->writePosition) << c.name;
+        EXPECT_EQ (block->delaySmoother.current, single->delaySmoother.current) << c.name;
+        EXPECT_EQ (block->delaySmoother.countdown, single->delaySmoother.countdown) << c.name;
+        EXPECT_EQ (block->lastOutput[0], single->lastOutput[0]) << c.name;
+        EXPECT_EQ (block->lastOutput[1], single->lastOutput[1]) << c.name;
     }
 }
