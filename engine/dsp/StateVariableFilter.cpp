@@ -303,20 +303,24 @@ struct LaneStates
     Lanes s1[laneVectors];
     Lanes s2[laneVectors];
 
+    // One frame of lane vector v; gives its band-pass.
+    inline Lanes step (int v, Lanes x, Lanes g, Lanes feedback, Lanes divisor) noexcept
+    {
+        const auto hp = (x - feedback * s1[v] - s2[v]) / divisor;
+        const auto band = g * hp + s1[v];
+        s1[v] = band + g * hp;
+        const auto lp = g * band + s2[v];
+        s2[v] = lp + g * band;
+        return band;
+    }
+
     // One frame of every lane; the states live in registers across frames.
     inline void frame (const LaneCoefficients& c, float left, float right, Lanes* bp) noexcept
     {
         const Lanes x = { left, right, left, right };
 
         for (int v = 0; v < laneVectors; ++v)
-        {
-            const auto hp = (x - c.feedback[v] * s1[v] - s2[v]) / c.divisor[v];
-            const auto band = c.g[v] * hp + s1[v];
-            s1[v] = band + c.g[v] * hp;
-            const auto lp = c.g[v] * band + s2[v];
-            s2[v] = lp + c.g[v] * band;
-            bp[v] = band;
-        }
+            bp[v] = step (v, x, c.g[v], c.feedback[v], c.divisor[v]);
     }
 
     void run (const LaneCoefficients& c, const float* left, const float* right, int numFrames, BandOutputs& out, int firstFrame) noexcept
@@ -420,7 +424,7 @@ struct SmootherLanes
 
     // next() of every lane when every filter's lane has the countdown left (its
     // sharedCountdown): one landing test for all. Lanes without a filter hold
-    // zeros and stay so.
+    // zeros and stay so. The countdowns follow in endShared.
     void nextShared (int32_t& left) noexcept
     {
         if (left <= 0)
@@ -429,10 +433,17 @@ struct SmootherLanes
         --left;
 
         for (int v = 0; v < filterVectors; ++v)
-        {
-            countdown[v] += ramping (v);
             current[v] = left > 0 ? current[v] + step[v] : target[v];
-        }
+    }
+
+    // The countdowns after nextShared took a ramp from startLeft down to left.
+    void endShared (int32_t startLeft, int32_t left) noexcept
+    {
+        if (startLeft <= 0)
+            return;
+
+        for (int v = 0; v < filterVectors; ++v)
+            countdown[v] = countdown[v] > 0 ? LaneMask {} + left : countdown[v];
     }
 
     // Steps the ramping lanes of vector v; gives the mask of those lanes.
@@ -451,6 +462,16 @@ struct SmootherLanes
     Lanes target[filterVectors] {};
     Lanes step[filterVectors] {};
     LaneMask countdown[filterVectors] {};
+};
+
+// What a run of frames in which every filter glides passes from the ramp
+// steps to the tangents to the filtering. The tangents are in the lanes of
+// the filters' channels, each in both of its filter's.
+struct SharedGlideFrames
+{
+    alignas (16) float tangentArgument[framesPerStretch][filterVectors * lanesPerVector];
+    alignas (16) float tangent[framesPerStretch][laneVectors * lanesPerVector];
+    Lanes twoR[framesPerStretch][laneVectors];
 };
 
 // What a run of gliding frames passes from one step to the next, per frame.
@@ -493,13 +514,14 @@ public:
             setLaneOf (g, filterIndex, r.g);
             setLaneOf (feedback, filterIndex, r.feedback);
             setLaneOf (divisor, filterIndex, r.divisor);
+            setLaneOf (hasFilter, filterIndex, -1);
         }
 
         for (int v = 0; v < filterVectors; ++v)
             followResonance (v);
 
-        for (int filterIndex = 0; filterIndex < count; ++filterIndex)
-            setLaneOf (hasFilter, filterIndex, -1);
+        spreadOverChannels (channelPeriod, period);
+        spreadOverChannels (channelTwoOverPeriod, twoOverPeriod);
     }
 
     bool anyGliding() const noexcept
@@ -512,21 +534,28 @@ public:
         return any (ramping);
     }
 
-    // The lanes of frames [0, length), to filter with.
-    void run (int length, LaneCoefficients* perFrame) noexcept
+    // Filters a run of frames from the first on, at most length of them, into
+    // one row of band outputs each; gives how many it filtered.
+    int filter (const float* left, const float* right, int length, LaneStates& states, Lanes (*bandOutputs)[laneVectors]) noexcept
     {
-        GlideFrames frames;
-        auto cutoffLeft = cutoffRamp.sharedCountdown (numFilters);
-        auto resonanceLeft = resonanceRamp.sharedCountdown (numFilters);
-        auto gainLeft = gainRamp.sharedCountdown (numFilters);
+        const auto cutoffLeft = cutoffRamp.sharedCountdown (numFilters);
+        const auto resonanceLeft = resonanceRamp.sharedCountdown (numFilters);
+        const auto gainLeft = gainRamp.sharedCountdown (numFilters);
 
         if (cutoffLeft >= 0 && resonanceLeft >= 0 && gainLeft >= 0)
-            stepSharedRamps (length, frames, cutoffLeft, resonanceLeft, gainLeft);
-        else
-            stepRamps (length, frames);
+            return filterShared (left, right, length, cutoffLeft, resonanceLeft, gainLeft, states, bandOutputs);
 
-        takeTangents (length, frames);
-        setLanes (length, frames, perFrame);
+        const auto chunk = std::min (glideChunk, length);
+        GlideFrames frames;
+        LaneCoefficients perFrame[glideChunk];
+        stepRamps (chunk, frames);
+        takeTangents (chunk, frames);
+        setLanes (chunk, frames, perFrame);
+
+        for (int frame = 0; frame < chunk; ++frame)
+            states.frame (perFrame[frame], left[frame], right[frame], bandOutputs[frame]);
+
+        return chunk;
     }
 
     void store (StateVariableFilter* const* filters, int count) const noexcept
@@ -552,13 +581,36 @@ public:
 
 private:
     /** The usual glide, one parameter change retargeting every filter: all of
-        them glide, and the smoothers of a kind share their countdown. */
-    void stepSharedRamps (int length, GlideFrames& frames, int32_t cutoffLeft, int32_t resonanceLeft, int32_t gainLeft) noexcept
+        them glide, and the smoothers of a kind share their countdown. Runs
+        every frame of the glide, at most length, straight into the filtering:
+        no lane needs a mask, and the coefficients are worked out beside the
+        recursion, whose long chain of dependent steps leaves room for them. */
+    int filterShared (const float* left,
+                      const float* right,
+                      int length,
+                      int32_t cutoffLeft,
+                      int32_t resonanceLeft,
+                      int32_t gainLeft,
+                      LaneStates& states,
+                      Lanes (*bandOutputs)[laneVectors]) noexcept
     {
+        const auto gliding = std::min ({ length, framesPerStretch, std::max ({ cutoffLeft, resonanceLeft, gainLeft }) });
+        const auto resonanceMoves = resonanceLeft > 0;
+        SharedGlideFrames frames;
+        stepSharedRamps (gliding, frames, cutoffLeft, resonanceLeft, gainLeft);
+        takeSharedTangents (gliding, frames);
+        filterSharedFrames (gliding, frames, resonanceMoves, left, right, states, bandOutputs);
+        keepCoefficientsOf (frames.tangent[gliding - 1]);
+        return gliding;
+    }
+
+    void stepSharedRamps (int length, SharedGlideFrames& frames, int32_t cutoffLeft, int32_t resonanceLeft, int32_t gainLeft) noexcept
+    {
+        const auto cutoffStart = cutoffLeft, resonanceStart = resonanceLeft, gainStart = gainLeft;
+
         for (int frame = 0; frame < length; ++frame)
         {
             const auto cutoffRamping = cutoffLeft > 0, resonanceRamping = resonanceLeft > 0;
-            const auto gliding = cutoffRamping || resonanceRamping || gainLeft > 0;
             cutoffRamp.nextShared (cutoffLeft);
             resonanceRamp.nextShared (resonanceLeft);
             gainRamp.nextShared (gainLeft);
@@ -568,19 +620,81 @@ private:
                 if (resonanceRamping)
                     followResonance (v);
 
-                if (gliding)
-                {
-                    cutoff[v] = cutoffRamping ? cutoffRamp.current[v] : cutoffRamp.target[v];
-                    q[v] = resonanceQ[v];
-                    gain[v] = gainRamp.current[v];
-                }
-
-                noteFrame (frames, frame, v, gliding ? hasFilter[v] : LaneMask {});
+                cutoff[v] = cutoffRamping ? cutoffRamp.current[v] : cutoffRamp.target[v];
+                _mm_store_ps (frames.tangentArgument[frame] + v * lanesPerVector, tangentArgument (v));
             }
 
-            frames.glidingFilters[frame] = gliding ? allFilters : 0;
-            everGlided |= frames.glidingFilters[frame];
+            if (resonanceStart > 0)
+                spreadOverChannels (frames.twoR[frame], resonanceTwoR);
         }
+
+        cutoffRamp.endShared (cutoffStart, cutoffLeft);
+        resonanceRamp.endShared (resonanceStart, resonanceLeft);
+        gainRamp.endShared (gainStart, gainLeft);
+
+        for (int v = 0; v < filterVectors; ++v)
+        {
+            q[v] = resonanceQ[v];
+            gain[v] = gainRamp.current[v];
+        }
+
+        everGlided = allFilters;
+    }
+
+    void takeSharedTangents (int length, SharedGlideFrames& frames) const noexcept
+    {
+        for (int frame = 0; frame < length; ++frame)
+        {
+            for (int filterIndex = 0; filterIndex < maxFiltersTogether; ++filterIndex)
+            {
+                const auto tangent = filterIndex < numFilters ? std::tan (frames.tangentArgument[frame][filterIndex]) : 0.0f;
+                frames.tangent[frame][2 * filterIndex] = tangent;
+                frames.tangent[frame][2 * filterIndex + 1] = tangent;
+            }
+        }
+    }
+
+    // Lanes without a filter have neither period nor tangent nor 2R: they
+    // filter with g 0, feedback 0 and divisor 1, as when steady.
+    void filterSharedFrames (int length,
+                             const SharedGlideFrames& frames,
+                             bool resonanceMoves,
+                             const float* left,
+                             const float* right,
+                             LaneStates& states,
+                             Lanes (*bandOutputs)[laneVectors]) const noexcept
+    {
+        Lanes restingTwoR[laneVectors];
+        spreadOverChannels (restingTwoR, resonanceTwoR);
+        auto lanes = states;
+
+        for (int frame = 0; frame < length; ++frame)
+        {
+            const Lanes x = { left[frame], right[frame], left[frame], right[frame] };
+            const auto* const twoR = resonanceMoves ? frames.twoR[frame] : restingTwoR;
+
+            for (int v = 0; v < laneVectors; ++v)
+            {
+                const auto tangent = (Lanes) _mm_load_ps (frames.tangent[frame] + v * lanesPerVector);
+                const auto frameG = tangent * channelTwoOverPeriod[v] * channelPeriod[v] * 0.5f;
+                bandOutputs[frame][v] = lanes.step (v, x, frameG, twoR[v] + frameG, twoR[v] * frameG + 1.0f + frameG * frameG);
+            }
+        }
+
+        states = lanes;
+    }
+
+    // The coefficients of a frame in which every filter glided, from its
+    // tangents in the channels' lanes.
+    void keepCoefficientsOf (const float* channelTangents) noexcept
+    {
+        Lanes tangent[filterVectors] {};
+
+        for (int filterIndex = 0; filterIndex < numFilters; ++filterIndex)
+            setLaneOf (tangent, filterIndex, channelTangents[2 * filterIndex]);
+
+        for (int v = 0; v < filterVectors; ++v)
+            setCoefficients (v, tangent[v], resonanceTwoR[v], hasFilter[v]);
     }
 
     void stepRamps (int length, GlideFrames& frames) noexcept
@@ -606,7 +720,9 @@ private:
                 q[v] = gliding ? resonanceQ[v] : q[v];
                 gain[v] = gliding ? gainRamp.current[v] : gain[v];
 
-                noteFrame (frames, frame, v, gliding);
+                frames.tangentArgument[frame][v] = tangentArgument (v);
+                frames.twoR[frame][v] = resonanceTwoR[v];
+                frames.gliding[frame][v] = gliding;
                 glidingFilters |= laneBits (gliding) << (v * lanesPerVector);
             }
 
@@ -615,24 +731,23 @@ private:
         }
     }
 
-    // What the tangents and coefficients of a frame take from the ramp steps.
-    void noteFrame (GlideFrames& frames, int frame, int v, LaneMask gliding) const noexcept
+    // The tangent's argument of the cutoff in vector v.
+    Lanes tangentArgument (int v) const noexcept
     {
         const auto w = viaDouble (2.0f * cutoff[v], [] (__m128d doubleCutoff)
                                   { return doubleCutoff * pi; });
-        frames.tangentArgument[frame][v] = w * period[v] * 0.5f;
-        frames.twoR[frame][v] = resonanceTwoR[v];
-        frames.gliding[frame][v] = gliding;
+        return w * period[v] * 0.5f;
     }
 
     // q and 2R of the resonances, kept while they rest: the divisions are the
     // dearest steps of a frame and most glides leave the resonance alone.
+    // Lanes without a filter keep a 2R of 0.
     void followResonance (int v) noexcept
     {
         resonanceQ[v] = viaDouble (resonanceRamp.current[v], [] (__m128d resonance)
                                    { return 1.0 / ((1.0 - resonance) * 2.0); });
         const auto R = 1.0f / (resonanceQ[v] + resonanceQ[v]);
-        resonanceTwoR[v] = 2.0f * R;
+        resonanceTwoR[v] = hasFilter[v] ? 2.0f * R : Lanes {};
     }
 
     static void takeTangents (int length, GlideFrames& frames) noexcept
@@ -652,20 +767,21 @@ private:
         for (int frame = 0; frame < length; ++frame)
         {
             for (int v = 0; v < filterVectors; ++v)
-            {
-                const auto glidingG = frames.tangent[frame][v] * twoOverPeriod[v] * period[v] * 0.5f;
-                const auto twoR = frames.twoR[frame][v];
-                const auto gliding = frames.gliding[frame][v];
-
-                g[v] = gliding ? glidingG : g[v];
-                feedback[v] = gliding ? twoR + glidingG : feedback[v];
-                divisor[v] = gliding ? twoR * glidingG + 1.0f + glidingG * glidingG : divisor[v];
-            }
+                setCoefficients (v, frames.tangent[frame][v], frames.twoR[frame][v], frames.gliding[frame][v]);
 
             spreadOverChannels (perFrame[frame].g, g);
             spreadOverChannels (perFrame[frame].feedback, feedback);
             spreadOverChannels (perFrame[frame].divisor, divisor);
         }
+    }
+
+    // The coefficients of vector v from its tangents, in the gliding lanes.
+    void setCoefficients (int v, Lanes tangent, Lanes twoR, LaneMask gliding) noexcept
+    {
+        const auto glidingG = tangent * twoOverPeriod[v] * period[v] * 0.5f;
+        g[v] = gliding ? glidingG : g[v];
+        feedback[v] = gliding ? twoR + glidingG : feedback[v];
+        divisor[v] = gliding ? twoR * glidingG + 1.0f + glidingG * glidingG : divisor[v];
     }
 
     // Each filter's value into its two channel lanes.
@@ -682,6 +798,7 @@ private:
     SmootherLanes cutoffRamp, resonanceRamp, gainRamp;
     Lanes cutoff[filterVectors] {}, q[filterVectors] {}, gain[filterVectors] {};
     Lanes period[filterVectors] {}, twoOverPeriod[filterVectors] {};
+    Lanes channelPeriod[laneVectors], channelTwoOverPeriod[laneVectors];
     Lanes resonanceQ[filterVectors], resonanceTwoR[filterVectors];
 
     // The last frame's coefficients; lanes without a filter filter nothing.
@@ -714,16 +831,7 @@ void filterStretch (StateVariableFilter* const* filters, int count, const float*
         FilterGlides glides (filters, count);
 
         while (i < numFrames && glides.anyGliding())
-        {
-            const auto length = std::min (glideChunk, numFrames - i);
-            LaneCoefficients perFrame[glideChunk];
-            glides.run (length, perFrame);
-
-            for (int frame = 0; frame < length; ++frame)
-                states.frame (perFrame[frame], left[i + frame], right[i + frame], out.frames[i + frame]);
-
-            i += length;
-        }
+            i += glides.filter (left + i, right + i, numFrames - i, states, out.frames + i);
 
         glides.store (filters, count);
     }
