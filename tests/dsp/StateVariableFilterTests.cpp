@@ -533,3 +533,37 @@ TEST (StateVariableFilter, FiltersRetargetedAtOnceMatchTheirOwnProcess)
         }
     }
 }
+
+TEST (StateVariableFilter, FiltersGlidingApartThenTogetherMatchTheirOwnProcess)
+{
+    // One filter's cutoff glide ends inside a stretch while every filter's
+    // resonance glides on with one countdown: the glides step apart first and
+    // shared after, from the coefficients the apart steps left.
+    std::mt19937 random (13);
+
+    for (const int count : { 2, 10 })
+    {
+        std::vector<StateVariableFilter> together ((size_t) count);
+
+        for (int i = 0; i < count; ++i)
+        {
+            auto& filter = together[(size_t) i];
+            filter.mode = StateVariableFilter::BandPass;
+            filter.setCutoff (200.0f + 700.0f * (float) i);
+            filter.setResonance (0.05f * (float) i);
+            filter.prepare (48000.0);
+        }
+
+        auto& ahead = together.front();
+        ahead.setCutoff (5000.0f);
+        float sample = 0.0f;
+
+        for (int skip = 0; skip < 100; ++skip)
+            ahead.processSample (sample, 0);
+
+        for (auto& filter : together)
+            filter.setResonance (0.6f);
+
+        expectProcessedTogetherMatchAlone (together, { 64, 300, 200 }, random);
+    }
+}
