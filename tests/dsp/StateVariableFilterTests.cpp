@@ -158,6 +158,22 @@ void expectProcessedTogetherMatchAlone (std::vector<StateVariableFilter>& togeth
         }
     }
 }
+// Band-passes at rest on cutoffs and resonances of their own, at 48 kHz.
+std::vector<StateVariableFilter> restingBandPasses (int count)
+{
+    std::vector<StateVariableFilter> filters ((size_t) count);
+
+    for (int i = 0; i < count; ++i)
+    {
+        auto& filter = filters[(size_t) i];
+        filter.mode = StateVariableFilter::BandPass;
+        filter.setCutoff (200.0f + 700.0f * (float) i);
+        filter.setResonance (0.05f * (float) i);
+        filter.prepare (48000.0);
+    }
+
+    return filters;
+}
 } // namespace
 
 TEST (StateVariableFilter, ConstructionValues)
@@ -501,16 +517,7 @@ TEST (StateVariableFilter, FiltersRetargetedAtOnceMatchTheirOwnProcess)
     {
         for (const int count : { 1, 3, 10 })
         {
-            std::vector<StateVariableFilter> together ((size_t) count);
-
-            for (int i = 0; i < count; ++i)
-            {
-                auto& filter = together[(size_t) i];
-                filter.mode = StateVariableFilter::BandPass;
-                filter.setCutoff (200.0f + 700.0f * (float) i);
-                filter.setResonance (0.05f * (float) i);
-                filter.prepare (48000.0);
-            }
+            auto together = restingBandPasses (count);
 
             for (int glide = 0; glide < 2; ++glide)
             {
@@ -543,16 +550,7 @@ TEST (StateVariableFilter, FiltersGlidingApartThenTogetherMatchTheirOwnProcess)
 
     for (const int count : { 2, 10 })
     {
-        std::vector<StateVariableFilter> together ((size_t) count);
-
-        for (int i = 0; i < count; ++i)
-        {
-            auto& filter = together[(size_t) i];
-            filter.mode = StateVariableFilter::BandPass;
-            filter.setCutoff (200.0f + 700.0f * (float) i);
-            filter.setResonance (0.05f * (float) i);
-            filter.prepare (48000.0);
-        }
+        auto together = restingBandPasses (count);
 
         auto& ahead = together.front();
         ahead.setCutoff (5000.0f);
