@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <immintrin.h>
 
 EnvelopeFollower::EnvelopeFollower() noexcept
 {
@@ -56,116 +57,171 @@ void EnvelopeFollower::process (int numSamples, const float* const* channels) no
 
 namespace
 {
-// One lane per follower and channel; each lane runs the scalar operations in
-// the scalar order. Lanes past the last follower follow zeros.
+// One lane per follower and channel, two lanes to a follower; each lane runs
+// the scalar operations in the scalar order.
 constexpr int maxLanes = 2 * maxFollowersTogether;
 
-// The used samples of a stretch, gathered one row of lanes per sample so that
-// the lanes' recursions read them side by side.
-constexpr int rowsPerStretch = 32;
-
+// The followers of a call and their samples, padded to the most a call takes:
+// the places past the last follower repeat the first, so that every vector
+// reads real numbers; their levels are never stored.
 struct FollowerLanes
 {
-    alignas (32) double envelope[maxLanes] {};
-    alignas (32) double attack[maxLanes] {};
-    alignas (32) double release[maxLanes] {};
-    alignas (32) float rows[rowsPerStretch][maxLanes];
-    const float* samples[maxLanes] {};
-    int lanes = 0;
+    EnvelopeFollower* followers[maxFollowersTogether];
+    const float* samples[maxLanes];
+    int count = 0;
 
-    FollowerLanes (EnvelopeFollower* const* followers, const float* const* const* channels, int count) noexcept
-        : lanes (2 * count)
+    FollowerLanes (EnvelopeFollower* const* followersToRun, const float* const* const* channels, int followerCount) noexcept
+        : count (followerCount)
     {
-        for (int lane = 0; lane < lanes; ++lane)
+        for (int i = 0; i < maxFollowersTogether; ++i)
         {
-            const auto& follower = *followers[lane / 2];
-            envelope[lane] = follower.envelope[lane % 2];
-            attack[lane] = follower.attackCoefficient;
-            release[lane] = follower.releaseCoefficient;
-            samples[lane] = channels[lane / 2][lane % 2];
+            const auto from = i < count ? i : 0;
+            followers[i] = followersToRun[from];
+            samples[2 * i] = channels[from][0];
+            samples[2 * i + 1] = channels[from][1];
         }
-
-        // The lanes past the last follower are never gathered: they follow zeros.
-        for (auto& row : rows)
-            std::fill (row + lanes, row + maxLanes, 0.0f);
     }
 
     // Only the samples met while the count-down from numSamples is even are
     // used: 0, 2, 4, ... for an even block length, 1, 3, 5, ... for an odd one.
     static int firstUsed (int numSamples) noexcept { return numSamples & 1; }
-    static constexpr int samplesPerStretch = 2 * rowsPerStretch;
+};
 
-    // Gathers the rows of the stretch starting at the given sample; returns their number.
-    int gather (int first, int numSamples) noexcept
+// Four used rows span eight samples of every lane.
+constexpr int samplesPerFourRows = 8;
+
+// Two lanes to a 16-byte vector: any x86-64 processor.
+struct TwoLanes
+{
+    using Levels = __m128d;
+    static constexpr int width = 2;
+
+    // The magnitudes of four used rows of the vector's lanes, from sample first on.
+    static void loadFourRows (const float* const* samples, int first, Levels* rows) noexcept
     {
-        const auto used = std::min (rowsPerStretch, (numSamples - first + 1) / 2);
+        const auto magnitude = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
 
-        for (int lane = 0; lane < lanes; ++lane)
-            for (int row = 0; row < used; ++row)
-                rows[row][lane] = samples[lane][first + 2 * row];
-
-        return used;
-    }
-
-    void storeInto (EnvelopeFollower* const* followers) const noexcept
-    {
-        for (int lane = 0; lane < lanes; ++lane)
-            followers[lane / 2]->envelope[lane % 2] = envelope[lane];
+        for (int half = 0; half < 2; ++half)
+        {
+            const auto a = _mm_loadu_ps (samples[0] + first + 4 * half);
+            const auto b = _mm_loadu_ps (samples[1] + first + 4 * half);
+            rows[2 * half] = _mm_cvtps_pd (_mm_and_ps (_mm_unpacklo_ps (a, b), magnitude));
+            rows[2 * half + 1] = _mm_cvtps_pd (_mm_and_ps (_mm_unpackhi_ps (a, b), magnitude));
+        }
     }
 };
 
-using TwoLevels = double __attribute__ ((vector_size (16)));
-using TwoSamples = float __attribute__ ((vector_size (8)));
-using FourLevels = double __attribute__ ((vector_size (32)));
-using FourSamples = float __attribute__ ((vector_size (16)));
-
-// The recursion over every used row, as many lanes to a vector as Lanes holds.
-// Inlined into each caller, so that it is built for the caller's processor.
-template <typename Lanes, typename Samples>
-__attribute__ ((always_inline)) inline void followRows (FollowerLanes& lanes, int numSamples) noexcept
+// Four lanes to a 32-byte vector, the same operations on each: half the
+// instructions where the processor has AVX.
+struct FourLanes
 {
-    constexpr int width = (int) (sizeof (Lanes) / sizeof (double));
-    constexpr size_t vectors = (size_t) (maxLanes / width);
-    Lanes envelope[vectors], attack[vectors], release[vectors];
-    std::memcpy (envelope, lanes.envelope, sizeof (envelope));
-    std::memcpy (attack, lanes.attack, sizeof (attack));
-    std::memcpy (release, lanes.release, sizeof (release));
+    using Levels = __m256d;
+    static constexpr int width = 4;
 
-    for (int first = FollowerLanes::firstUsed (numSamples); first < numSamples; first += FollowerLanes::samplesPerStretch)
+    __attribute__ ((target ("avx"))) static void loadFourRows (const float* const* samples, int first, Levels* rows) noexcept
     {
-        const auto used = lanes.gather (first, numSamples);
+        const auto magnitude = _mm256_castsi256_ps (_mm256_set1_epi32 (0x7fffffff));
+        const auto a = _mm256_loadu_ps (samples[0] + first);
+        const auto b = _mm256_loadu_ps (samples[1] + first);
+        const auto c = _mm256_loadu_ps (samples[2] + first);
+        const auto d = _mm256_loadu_ps (samples[3] + first);
 
-        for (int row = 0; row < used; ++row)
+        // Each half: the even samples of a and b, then of c and d.
+        const auto ab = _mm256_and_ps (_mm256_shuffle_ps (a, b, _MM_SHUFFLE (2, 0, 2, 0)), magnitude);
+        const auto cd = _mm256_and_ps (_mm256_shuffle_ps (c, d, _MM_SHUFFLE (2, 0, 2, 0)), magnitude);
+
+        // Rows 0 and 2 in the halves of one, rows 1 and 3 in the other's.
+        const auto evenRows = _mm256_shuffle_ps (ab, cd, _MM_SHUFFLE (2, 0, 2, 0));
+        const auto oddRows = _mm256_shuffle_ps (ab, cd, _MM_SHUFFLE (3, 1, 3, 1));
+        rows[0] = _mm256_cvtps_pd (_mm256_castps256_ps128 (evenRows));
+        rows[1] = _mm256_cvtps_pd (_mm256_castps256_ps128 (oddRows));
+        rows[2] = _mm256_cvtps_pd (_mm256_extractf128_ps (evenRows, 1));
+        rows[3] = _mm256_cvtps_pd (_mm256_extractf128_ps (oddRows, 1));
+    }
+};
+
+// One step of every lane of a vector.
+template <typename Levels>
+__attribute__ ((always_inline)) inline void follow (Levels& envelope, const Levels& a, const Levels& attack, const Levels& release) noexcept
+{
+    const auto e = envelope;
+    envelope = (e - a) * (a > e ? attack : release) + a;
+}
+
+// The recursion over every used row, as many lanes to a vector as Width
+// holds. The rows' samples are loaded inside the row loop, so the loads run
+// in the shadow of the recursion's latency, and the rows of every vector are
+// stepped in turn, so the vectors' recursions overlap. Inlined into each
+// caller, so that it is built for the caller's processor.
+template <typename Width>
+__attribute__ ((always_inline)) inline void followRows (const FollowerLanes& lanes, int numSamples) noexcept
+{
+    using Levels = typename Width::Levels;
+    constexpr int followersPerVector = Width::width / 2;
+    constexpr size_t vectors = (size_t) (maxLanes / Width::width);
+    Levels envelope[vectors], attack[vectors], release[vectors];
+
+    for (size_t v = 0; v < vectors; ++v)
+    {
+        for (int i = 0; i < followersPerVector; ++i)
         {
-            for (size_t v = 0; v < vectors; ++v)
+            const auto& follower = *lanes.followers[(size_t) followersPerVector * v + (size_t) i];
+
+            for (int channel = 0; channel < 2; ++channel)
             {
-                Samples x;
-                std::memcpy (&x, lanes.rows[row] + (size_t) width * v, sizeof (x));
-                Lanes a;
-
-                for (int lane = 0; lane < width; ++lane)
-                    a[lane] = (double) std::abs (x[lane]);
-
-                const auto e = envelope[v];
-                envelope[v] = (e - a) * (a > e ? attack[v] : release[v]) + a;
+                envelope[v][2 * i + channel] = follower.envelope[channel];
+                attack[v][2 * i + channel] = follower.attackCoefficient;
+                release[v][2 * i + channel] = follower.releaseCoefficient;
             }
         }
     }
 
-    std::memcpy (lanes.envelope, envelope, sizeof (envelope));
+    auto first = FollowerLanes::firstUsed (numSamples);
+
+    for (; first + samplesPerFourRows <= numSamples; first += samplesPerFourRows)
+    {
+        Levels rows[vectors][4];
+
+        for (size_t v = 0; v < vectors; ++v)
+            Width::loadFourRows (lanes.samples + (size_t) Width::width * v, first, rows[v]);
+
+        for (int row = 0; row < 4; ++row)
+            for (size_t v = 0; v < vectors; ++v)
+                follow (envelope[v], rows[v][row], attack[v], release[v]);
+    }
+
+    for (; first < numSamples; first += 2)
+    {
+        for (size_t v = 0; v < vectors; ++v)
+        {
+            Levels a {};
+
+            for (int lane = 0; lane < Width::width; ++lane)
+                a[lane] = (double) std::abs (lanes.samples[(size_t) Width::width * v + (size_t) lane][first]);
+
+            follow (envelope[v], a, attack[v], release[v]);
+        }
+    }
+
+    for (int i = 0; i < lanes.count; ++i)
+    {
+        const auto v = (size_t) (i / followersPerVector);
+        const auto lane = 2 * (i % followersPerVector);
+        lanes.followers[i]->envelope[0] = envelope[v][lane];
+        lanes.followers[i]->envelope[1] = envelope[v][lane + 1];
+    }
 }
 
-// Two lanes to a 16-byte vector: any x86-64 processor.
-void followTwoLanesAtOnce (FollowerLanes& lanes, int numSamples) noexcept
+// Flattened, so that the row loader, built for the same processor as its
+// caller, is inlined once followRows is.
+__attribute__ ((flatten)) void followTwoLanesAtOnce (const FollowerLanes& lanes, int numSamples) noexcept
 {
-    followRows<TwoLevels, TwoSamples> (lanes, numSamples);
+    followRows<TwoLanes> (lanes, numSamples);
 }
 
-// Four lanes to a 32-byte vector, the same operations on each: half the
-// instructions where the processor has AVX.
-__attribute__ ((target ("avx"))) void followFourLanesAtOnce (FollowerLanes& lanes, int numSamples) noexcept
+__attribute__ ((flatten, target ("avx"))) void followFourLanesAtOnce (const FollowerLanes& lanes, int numSamples) noexcept
 {
-    followRows<FourLevels, FourSamples> (lanes, numSamples);
+    followRows<FourLanes> (lanes, numSamples);
 }
 
 const bool processorHasAvx = []
@@ -182,14 +238,15 @@ bool FollowerPaths::canFollowFourLanesAtOnce() noexcept
 
 void FollowerPaths::process (EnvelopeFollower* const* followers, const float* const* const* channels, int count, int numSamples, bool fourLanesAtOnce) noexcept
 {
-    FollowerLanes lanes (followers, channels, count);
+    if (count <= 0)
+        return;
+
+    const FollowerLanes lanes (followers, channels, count);
 
     if (fourLanesAtOnce)
         followFourLanesAtOnce (lanes, numSamples);
     else
         followTwoLanesAtOnce (lanes, numSamples);
-
-    lanes.storeInto (followers);
 }
 
 void processFollowersTogether (EnvelopeFollower* const* followers, const float* const* const* channels, int count, int numSamples) noexcept

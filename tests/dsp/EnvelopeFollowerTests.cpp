@@ -163,7 +163,8 @@ TEST (EnvelopeFollower, SetGainRetargetsTheGlide)
 }
 
 // Both builds of the side-by-side pass, the one with four lanes to a vector
-// where this processor has AVX.
+// where this processor has AVX, for whole and partly filled vectors and for
+// block lengths read four rows at a time, one row at a time, or both.
 TEST (EnvelopeFollower, FollowersProcessedTogetherMatchTheDefinition)
 {
     std::mt19937 random (5);
@@ -176,59 +177,61 @@ TEST (EnvelopeFollower, FollowersProcessedTogetherMatchTheDefinition)
         std::cout << "this processor has no AVX: only the two-lane build is checked\n";
 
     for (const bool fourLanesAtOnce : paths)
-        for (const int length : { 0, 1, 2, 7, 64, 65, 200 })
-        {
-            std::vector<EnvelopeFollower> followers (maxFollowersTogether);
-            std::vector<std::vector<float>> blocks;
-            std::vector<std::array<double, 2>> expected;
-
-            for (int i = 0; i < maxFollowersTogether; ++i)
+        for (const int count : { 1, 3, maxFollowersTogether })
+            for (const int length : { 0, 1, 2, 7, 9, 13, 64, 65, 100, 200 })
             {
-                followers[(size_t) i].prepare (48000, 1.0 + (double) i, 50.0, 1.0);
-                followers[(size_t) i].envelope[0] = 0.3;
-                followers[(size_t) i].envelope[1] = 0.1 * (double) i;
-                blocks.emplace_back ((size_t) (2 * length));
+                std::vector<EnvelopeFollower> followers ((size_t) count);
+                std::vector<std::vector<float>> blocks;
+                std::vector<std::array<double, 2>> expected;
 
-                for (auto& x : blocks.back())
-                    x = noise (random);
-
-                // Written out: every other sample counted back from the end.
-                std::array<double, 2> levels { followers[(size_t) i].envelope[0], followers[(size_t) i].envelope[1] };
-
-                for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < count; ++i)
                 {
-                    for (int k = 0, countdown = length; k < length; ++k, --countdown)
-                    {
-                        if (countdown % 2 != 0)
-                            continue;
+                    followers[(size_t) i].prepare (48000, 1.0 + (double) i, 50.0, 1.0);
+                    followers[(size_t) i].envelope[0] = 0.3;
+                    followers[(size_t) i].envelope[1] = 0.1 * (double) i;
+                    blocks.emplace_back ((size_t) (2 * length));
 
-                        const auto a = (double) std::abs (blocks.back()[(size_t) (channel * length + k)]);
-                        const auto c = a > levels[(size_t) channel] ? followers[(size_t) i].attackCoefficient : followers[(size_t) i].releaseCoefficient;
-                        levels[(size_t) channel] = (levels[(size_t) channel] - a) * c + a;
+                    for (auto& x : blocks.back())
+                        x = noise (random);
+
+                    // Written out: every other sample counted back from the end.
+                    std::array<double, 2> levels { followers[(size_t) i].envelope[0], followers[(size_t) i].envelope[1] };
+
+                    for (int channel = 0; channel < 2; ++channel)
+                    {
+                        for (int k = 0, countdown = length; k < length; ++k, --countdown)
+                        {
+                            if (countdown % 2 != 0)
+                                continue;
+
+                            const auto a = (double) std::abs (blocks.back()[(size_t) (channel * length + k)]);
+                            const auto c = a > levels[(size_t) channel] ? followers[(size_t) i].attackCoefficient : followers[(size_t) i].releaseCoefficient;
+                            levels[(size_t) channel] = (levels[(size_t) channel] - a) * c + a;
+                        }
                     }
+
+                    expected.push_back (levels);
                 }
 
-                expected.push_back (levels);
+                EnvelopeFollower* pointers[maxFollowersTogether];
+                const float* channelPointers[maxFollowersTogether][2];
+                const float* const* channels[maxFollowersTogether];
+
+                for (int i = 0; i < count; ++i)
+                {
+                    pointers[i] = &followers[(size_t) i];
+                    channelPointers[i][0] = blocks[(size_t) i].data();
+                    channelPointers[i][1] = blocks[(size_t) i].data() + length;
+                    channels[i] = channelPointers[i];
+                }
+
+                FollowerPaths::process (pointers, channels, count, length, fourLanesAtOnce);
+
+                for (int i = 0; i < count; ++i)
+                {
+                    const auto& follower = followers[(size_t) i];
+                    EXPECT_EQ (follower.envelope[0], expected[(size_t) i][0]) << fourLanesAtOnce << " " << count << " " << length << " " << i;
+                    EXPECT_EQ (follower.envelope[1], expected[(size_t) i][1]) << fourLanesAtOnce << " " << count << " " << length << " " << i;
+                }
             }
-
-            EnvelopeFollower* pointers[maxFollowersTogether];
-            const float* channelPointers[maxFollowersTogether][2];
-            const float* const* channels[maxFollowersTogether];
-
-            for (int i = 0; i < maxFollowersTogether; ++i)
-            {
-                pointers[i] = &followers[(size_t) i];
-                channelPointers[i][0] = blocks[(size_t) i].data();
-                channelPointers[i][1] = blocks[(size_t) i].data() + length;
-                channels[i] = channelPointers[i];
-            }
-
-            FollowerPaths::process (pointers, channels, maxFollowersTogether, length, fourLanesAtOnce);
-
-            for (int i = 0; i < maxFollowersTogether; ++i)
-            {
-                EXPECT_EQ (followers[(size_t) i].envelope[0], expected[(size_t) i][0]) << fourLanesAtOnce << " " << length << " " << i;
-                EXPECT_EQ (followers[(size_t) i].envelope[1], expected[(size_t) i][1]) << fourLanesAtOnce << " " << length << " " << i;
-            }
-        }
 }
