@@ -442,6 +442,20 @@ void ZerfalSpheresProcessor::mixWithDry (float* left, float* right, int numSampl
     const auto* const dryLeft = dry.getReadPointer (0);
     const auto* const dryRight = dry.getReadPointer (1);
 
+    // A steady mix is the same sum for every sample, which vectorises.
+    if (! mixSmoother.isRamping())
+    {
+        const auto amount = mixSmoother.getCurrent();
+
+        for (int k = 0; k < numSamples; ++k)
+        {
+            left[k] = (left[k] - dryLeft[k]) * amount + dryLeft[k];
+            right[k] = (right[k] - dryRight[k]) * amount + dryRight[k];
+        }
+
+        return;
+    }
+
     for (int k = 0; k < numSamples; ++k)
     {
         const auto amount = mixSmoother.next();
