@@ -1,5 +1,6 @@
 #include "engine/dsp/TempoDelayLine.h"
 
+#include <cstring>
 #include <emmintrin.h>
 
 TempoDelayLine::TempoDelayLine() noexcept
@@ -190,8 +191,13 @@ struct GlidingQuads
 
     static __m128 read (const float* channel, const uint32_t* taps, __m128 frac, __m128 newerWeight) noexcept
     {
+        // Two neighbouring floats in one 8-byte load, not necessarily 8-byte aligned.
         const auto pair = [channel] (uint32_t tap)
-        { return _mm_castpd_ps (_mm_load_sd ((const double*) (channel + tap))); };
+        {
+            double newerAndOlder;
+            std::memcpy (&newerAndOlder, channel + tap, sizeof (newerAndOlder));
+            return _mm_castpd_ps (_mm_set_sd (newerAndOlder));
+        };
 
         const auto frames01 = _mm_movelh_ps (pair (taps[0]), pair (taps[1]));
         const auto frames23 = _mm_movelh_ps (pair (taps[2]), pair (taps[3]));
