@@ -34,6 +34,37 @@ std::vector<float> feedLeft (TempoDelayLine& line, const std::vector<float>& inp
 
     return output;
 }
+
+// Feeds both lines the same noise in blocks of mixed lengths, block through
+// process and single sample by sample; every block's outputs must match.
+void expectBlocksMatchSampleBySample (TempoDelayLine& block, TempoDelayLine& single, std::mt19937& random, float outputGain, const char* name)
+{
+    std::uniform_real_distribution<float> noise (-2.0f, 2.0f);
+
+    for (const int length : { 7, 128, 64, 64, 64, 333, 64, 1 })
+    {
+        std::vector<float> left ((size_t) length), right ((size_t) length);
+
+        for (int k = 0; k < length; ++k)
+        {
+            left[(size_t) k] = noise (random);
+            right[(size_t) k] = noise (random);
+        }
+
+        auto expectedLeft = left, expectedRight = right;
+        block.process (left.data(), right.data(), length, outputGain);
+
+        for (int k = 0; k < length; ++k)
+        {
+            single.processSample (expectedLeft[(size_t) k], expectedRight[(size_t) k]);
+            expectedLeft[(size_t) k] *= outputGain;
+            expectedRight[(size_t) k] *= outputGain;
+        }
+
+        ASSERT_EQ (left, expectedLeft) << name << " block " << length;
+        ASSERT_EQ (right, expectedRight) << name << " block " << length;
+    }
+}
 } // namespace
 
 TEST (TempoDelayLine, ConstructionValues)
@@ -347,27 +378,7 @@ TEST (TempoDelayLine, BlockProcessMatchesSampleBySample)
         single->delaySmoother.setTarget (c.newDelay);
 
         std::mt19937 random (3);
-        std::uniform_real_distribution<float> noise (-2.0f, 2.0f);
-
-        for (const int length : { 7, 128, 64, 64, 64, 333, 64, 1 })
-        {
-            std::vector<float> left ((size_t) length), right ((size_t) length);
-
-            for (int k = 0; k < length; ++k)
-            {
-                left[(size_t) k] = noise (random);
-                right[(size_t) k] = noise (random);
-            }
-
-            auto expectedLeft = left, expectedRight = right;
-            block->process (left.data(), right.data(), length);
-
-            for (int k = 0; k < length; ++k)
-                single->processSample (expectedLeft[(size_t) k], expectedRight[(size_t) k]);
-
-            ASSERT_EQ (left, expectedLeft) << c.name << " block " << length;
-            ASSERT_EQ (right, expectedRight) << c.name << " block " << length;
-        }
+        ASSERT_NO_FATAL_FAILURE (expectBlocksMatchSampleBySample (*block, *single, random, 1.0f, c.name));
 
         EXPECT_EQ (block->writePosition, single->writePosition) << c.name;
         EXPECT_EQ (block->lastOutput[1], single->lastOutput[1]) << c.name;
@@ -420,29 +431,7 @@ TEST (TempoDelayLine, GlidingBlocksMatchSampleBySample)
             line->feedbackSmoother.setTarget (c.newFeedback);
         }
 
-        for (const int length : { 7, 128, 64, 64, 64, 333, 64, 1 })
-        {
-            std::vector<float> left ((size_t) length), right ((size_t) length);
-
-            for (int k = 0; k < length; ++k)
-            {
-                left[(size_t) k] = noise (random);
-                right[(size_t) k] = noise (random);
-            }
-
-            auto expectedLeft = left, expectedRight = right;
-            block->process (left.data(), right.data(), length, 0.75f);
-
-            for (int k = 0; k < length; ++k)
-            {
-                single->processSample (expectedLeft[(size_t) k], expectedRight[(size_t) k]);
-                expectedLeft[(size_t) k] *= 0.75f;
-                expectedRight[(size_t) k] *= 0.75f;
-            }
-
-            ASSERT_EQ (left, expectedLeft) << c.name << " block " << length;
-            ASSERT_EQ (right, expectedRight) << c.name << " block " << length;
-        }
+        ASSERT_NO_FATAL_FAILURE (expectBlocksMatchSampleBySample (*block, *single, random, 0.75f, c.name));
 
         for (int channel = 0; channel < 2; ++channel)
             ASSERT_TRUE (std::equal (block->channels[channel], block->channels[channel] + TempoDelayLine::ringSize, single->channels[channel])) << c.name;
