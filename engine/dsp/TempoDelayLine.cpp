@@ -153,6 +153,9 @@ struct GlidingQuads
         auto previous1 = _mm_set_ss (last1);
         int k = 0;
 
+        // Frame k writes p - 1 - k: only the frames before the writes wrap round the ring.
+        numFrames = (int) std::min ((uint32_t) numFrames, ((p - 1) & ringMask) + 1);
+
         for (; k + 4 <= numFrames; k += 4)
         {
             const auto d0 = current + step, d1 = d0 + step, d2 = d1 + step, d3 = d2 + step;
@@ -161,10 +164,11 @@ struct GlidingQuads
             const auto writes = _mm_sub_epi32 (_mm_set1_epi32 ((int) p), frameOffsets);
             const auto newer = _mm_and_si128 (_mm_add_epi32 (writes, whole), mask);
             const auto refused = _mm_or_si128 (_mm_cmplt_epi32 (whole, shortest), _mm_cmpeq_epi32 (newer, mask));
-            const auto lowestWrite = (p - 4) & ringMask;
 
-            if (_mm_movemask_epi8 (refused) != 0 || lowestWrite > ringMask - 3)
+            if (_mm_movemask_epi8 (refused) != 0)
                 break;
+
+            const auto lowestWrite = (p - 4) & ringMask;
 
             const auto frac = _mm_sub_ps (delays, _mm_cvtepi32_ps (whole));
             const auto newerWeight = _mm_sub_ps (one, frac);
