@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <immintrin.h>
 
 EnvelopeFollower::EnvelopeFollower() noexcept
@@ -149,10 +148,10 @@ __attribute__ ((always_inline)) inline void follow (Levels& envelope, const Leve
 }
 
 // The recursion over every used row, as many lanes to a vector as Width
-// holds. The rows' samples are loaded inside the row loop, so the loads run
-// in the shadow of the recursion's latency, and the rows of every vector are
-// stepped in turn, so the vectors' recursions overlap. Inlined into each
-// caller, so that it is built for the caller's processor.
+// holds. The rows' samples are loaded four rows at a time, between the
+// recursion's steps, so the loads run in the shadow of its latency; each row
+// steps every vector in turn, so the vectors' recursions overlap. Inlined
+// into each caller, so that it is built for the caller's processor.
 template <typename Width>
 __attribute__ ((always_inline)) inline void followRows (const FollowerLanes& lanes, int numSamples) noexcept
 {

@@ -594,14 +594,14 @@ private:
                       LaneStates& states,
                       Lanes (*bandOutputs)[laneVectors]) noexcept
     {
-        const auto gliding = std::min ({ length, framesPerStretch, std::max ({ cutoffLeft, resonanceLeft, gainLeft }) });
+        const auto glidingFrames = std::min ({ length, framesPerStretch, std::max ({ cutoffLeft, resonanceLeft, gainLeft }) });
         const auto resonanceMoves = resonanceLeft > 0;
         SharedGlideFrames frames;
-        stepSharedRamps (gliding, frames, cutoffLeft, resonanceLeft, gainLeft);
-        takeSharedTangents (gliding, frames);
-        filterSharedFrames (gliding, frames, resonanceMoves, left, right, states, bandOutputs);
-        keepCoefficientsOf (frames.tangent[gliding - 1]);
-        return gliding;
+        stepSharedRamps (glidingFrames, frames, cutoffLeft, resonanceLeft, gainLeft);
+        takeSharedTangents (glidingFrames, frames);
+        filterSharedFrames (glidingFrames, frames, resonanceMoves, left, right, states, bandOutputs);
+        keepCoefficientsOf (frames.tangent[glidingFrames - 1]);
+        return glidingFrames;
     }
 
     void stepSharedRamps (int length, SharedGlideFrames& frames, int32_t cutoffLeft, int32_t resonanceLeft, int32_t gainLeft) noexcept

@@ -129,6 +129,9 @@ namespace
 // each tap pair (newer, older) is one load where it does not wrap.
 struct GlidingQuads
 {
+    // One frame to each lane of a vector.
+    static constexpr int framesPerGroup = (int) (sizeof (__m128) / sizeof (float));
+
     float* __restrict ring0;
     float* __restrict ring1;
     uint32_t ringMask;
@@ -144,7 +147,7 @@ struct GlidingQuads
         const auto feedbacks = _mm_set1_ps (feedback);
         const auto gains = _mm_set1_ps (outputGain);
         const auto mask = _mm_set1_epi32 ((int) ringMask);
-        const auto shortest = _mm_set1_epi32 (4);
+        const auto shortest = _mm_set1_epi32 (framesPerGroup);
         const auto frameOffsets = _mm_setr_epi32 (1, 2, 3, 4);
 
         auto current = delay;
@@ -156,7 +159,7 @@ struct GlidingQuads
         // Frame k writes p - 1 - k: only the frames before the writes wrap round the ring.
         numFrames = (int) std::min ((uint32_t) numFrames, ((p - 1) & ringMask) + 1);
 
-        for (; k + 4 <= numFrames; k += 4)
+        for (; k + framesPerGroup <= numFrames; k += framesPerGroup)
         {
             const auto d0 = current + step, d1 = d0 + step, d2 = d1 + step, d3 = d2 + step;
             const auto delays = _mm_min_ps (longest, _mm_setr_ps (d0, d1, d2, d3));
@@ -168,7 +171,7 @@ struct GlidingQuads
             if (_mm_movemask_epi8 (refused) != 0)
                 break;
 
-            const auto lowestWrite = (p - 4) & ringMask;
+            const auto lowestWrite = (p - framesPerGroup) & ringMask;
 
             const auto frac = _mm_sub_ps (delays, _mm_cvtepi32_ps (whole));
             const auto newerWeight = _mm_sub_ps (one, frac);
@@ -183,7 +186,7 @@ struct GlidingQuads
             write<clamp> (ring1 + lowestWrite, right + k, output1, previous1, feedbacks, gains);
 
             current = d3;
-            p -= 4;
+            p -= framesPerGroup;
         }
 
         delay = current;
@@ -290,34 +293,36 @@ int TempoDelayLine::processGliding (float* __restrict left, float* __restrict ri
 
     // Usually only the delay glides, and its ramp lands far beyond the block:
     // those frames step the delay with one add and skip both ramps' checks.
+    // The frame that lands is left to next(), which sets the target exactly.
     if (! feedbackRamp.isRamping())
     {
         const auto feedback = feedbackRamp.current;
         const auto unlanded = std::min (numSamples, delayRamp.countdown - 1);
 
+        const auto runUnlandedFrames = [&] (int end) noexcept
+        {
+            for (; k < end; ++k)
+            {
+                delayRamp.current += delayRamp.step;
+                runFrame (k, feedback, delayRamp.current);
+            }
+        };
+
         if constexpr (! checkWritten)
         {
+            constexpr auto group = GlidingQuads::framesPerGroup;
             const GlidingQuads quads { ring0, ring1, ringMask, feedback, outputGain, delayRamp.step };
 
-            while (k + 4 <= unlanded)
+            // A group the quads refuse runs frame by frame.
+            while (k + group <= unlanded)
             {
                 k += clamp ? quads.run<true> (left + k, right + k, unlanded - k, position, delayRamp.current, last0, last1)
                            : quads.run<false> (left + k, right + k, unlanded - k, position, delayRamp.current, last0, last1);
-
-                for (const auto end = std::min (k + 4, unlanded); k < end; ++k)
-                {
-                    delayRamp.current += delayRamp.step;
-                    runFrame (k, feedback, delayRamp.current);
-                }
+                runUnlandedFrames (std::min (k + group, unlanded));
             }
         }
 
-        for (; k < unlanded; ++k)
-        {
-            delayRamp.current += delayRamp.step;
-            runFrame (k, feedback, delayRamp.current);
-        }
-
+        runUnlandedFrames (unlanded);
         delayRamp.countdown -= k;
     }
 

@@ -78,6 +78,12 @@ inline bool isFiniteSample (float x) noexcept
     return x - x == 0.0f;
 }
 
+// The dry sample moved towards the wet one by the mix amount: 0 all dry, 1 all wet.
+inline float mixSample (float wet, float dry, float amount) noexcept
+{
+    return (wet - dry) * amount + dry;
+}
+
 // Whatever went wrong upstream, a host gets silence rather than NaN or infinity.
 void silenceNonFinite (float* samples, int numSamples) noexcept
 {
@@ -449,8 +455,8 @@ void ZerfalSpheresProcessor::mixWithDry (float* left, float* right, int numSampl
 
         for (int k = 0; k < numSamples; ++k)
         {
-            left[k] = (left[k] - dryLeft[k]) * amount + dryLeft[k];
-            right[k] = (right[k] - dryRight[k]) * amount + dryRight[k];
+            left[k] = mixSample (left[k], dryLeft[k], amount);
+            right[k] = mixSample (right[k], dryRight[k], amount);
         }
 
         return;
@@ -459,7 +465,7 @@ void ZerfalSpheresProcessor::mixWithDry (float* left, float* right, int numSampl
     for (int k = 0; k < numSamples; ++k)
     {
         const auto amount = mixSmoother.next();
-        left[k] = (left[k] - dryLeft[k]) * amount + dryLeft[k];
-        right[k] = (right[k] - dryRight[k]) * mixSmoother.getCurrent() + dryRight[k];
+        left[k] = mixSample (left[k], dryLeft[k], amount);
+        right[k] = mixSample (right[k], dryRight[k], amount);
     }
 }

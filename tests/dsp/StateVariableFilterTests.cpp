@@ -158,6 +158,7 @@ void expectProcessedTogetherMatchAlone (std::vector<StateVariableFilter>& togeth
         }
     }
 }
+
 // Band-passes at rest on cutoffs and resonances of their own, at 48 kHz.
 std::vector<StateVariableFilter> restingBandPasses (int count)
 {

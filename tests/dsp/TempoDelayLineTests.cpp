@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -411,7 +412,9 @@ TEST (TempoDelayLine, GlidingBlocksMatchSampleBySample)
                            Case { "clamped", 50.0f, 80.0f, 0.95f, 0.95f, true },
                            Case { "feedback glides too", 500.0f, 700.0f, 0.2f, 0.9f },
                            Case { "only the feedback glides", 500.0f, 500.0f, 0.9f, 0.1f, true },
-                           Case { "past the ring", 1.0e6f, 3.0e6f, 0.5f, 0.5f } })
+                           Case { "past the ring", 1.0e6f, 3.0e6f, 0.5f, 0.5f },
+                           Case { "below zero", 10.0f, -20.0f, 0.7f, 0.7f },
+                           Case { "to infinity", 10.0f, std::numeric_limits<float>::infinity(), 0.7f, 0.7f } })
     {
         std::mt19937 random (5);
         std::uniform_real_distribution<float> noise (-2.0f, 2.0f);
