@@ -1,5 +1,6 @@
 #include "engine/processor/ZerfalSpheresProcessor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <emmintrin.h>
 
@@ -299,8 +300,9 @@ void ZerfalSpheresProcessor::restWhileBypassed (int count, int numSamples)
         dry.clear();
 
     // Fed silence, the levels fall to 0 while the effect rests.
-    for (int i = 0; i < count; ++i)
-        followers[i].process (numSamples, dry.getArrayOfReadPointers());
+    const float* const* silence[MaxSpheres];
+    std::fill (silence, silence + count, dry.getArrayOfReadPointers());
+    followLevels (silence, count, numSamples);
 }
 
 void ZerfalSpheresProcessor::applyInputGains (float* left, float* right, int numSamples)
@@ -399,16 +401,22 @@ void ZerfalSpheresProcessor::runDelays (int count, int numSamples)
 
 void ZerfalSpheresProcessor::followSphereLevels (int count, int numSamples)
 {
-    EnvelopeFollower* activeFollowers[MaxSpheres];
     const float* const* sphereOutputs[MaxSpheres];
 
     for (int i = 0; i < count; ++i)
-    {
-        activeFollowers[i] = &followers[i];
         sphereOutputs[i] = work[i].getArrayOfReadPointers();
-    }
 
-    processFollowersTogether (activeFollowers, sphereOutputs, count, numSamples);
+    followLevels (sphereOutputs, count, numSamples);
+}
+
+void ZerfalSpheresProcessor::followLevels (const float* const* const* channels, int count, int numSamples)
+{
+    EnvelopeFollower* activeFollowers[MaxSpheres];
+
+    for (int i = 0; i < count; ++i)
+        activeFollowers[i] = &followers[i];
+
+    processFollowersTogether (activeFollowers, channels, count, numSamples);
 }
 
 void ZerfalSpheresProcessor::sumSpheres (juce::AudioBuffer<float>& io, int count, int numSamples)

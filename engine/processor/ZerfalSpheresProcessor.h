@@ -148,6 +148,8 @@ private:
     void applyFilterOutputGain (int count, int numSamples);
     void runDelays (int count, int numSamples);
     void followSphereLevels (int count, int numSamples);
+    // The first count followers, each fed the two channels given for it, all at once.
+    void followLevels (const float* const* const* channels, int count, int numSamples);
     void sumSpheres (juce::AudioBuffer<float>& io, int count, int numSamples);
     void clipSum (float* left, float* right, int numSamples) const;
     void mixWithDry (float* left, float* right, int numSamples);
