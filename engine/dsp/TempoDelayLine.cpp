@@ -152,8 +152,9 @@ struct GlidingQuads
 
         auto current = delay;
         auto p = position;
-        auto previous0 = _mm_set_ss (last0);
-        auto previous1 = _mm_set_ss (last1);
+        auto writes = _mm_sub_epi32 (_mm_set1_epi32 ((int) p), frameOffsets);
+        auto previous0 = _mm_set1_ps (last0);
+        auto previous1 = _mm_set1_ps (last1);
         int k = 0;
 
         // Frame k writes p - 1 - k: only the frames before the writes wrap round the ring.
@@ -164,7 +165,6 @@ struct GlidingQuads
             const auto d0 = current + step, d1 = d0 + step, d2 = d1 + step, d3 = d2 + step;
             const auto delays = _mm_min_ps (longest, _mm_setr_ps (d0, d1, d2, d3));
             const auto whole = _mm_cvttps_epi32 (delays);
-            const auto writes = _mm_sub_epi32 (_mm_set1_epi32 ((int) p), frameOffsets);
             const auto newer = _mm_and_si128 (_mm_add_epi32 (writes, whole), mask);
             const auto refused = _mm_or_si128 (_mm_cmplt_epi32 (whole, shortest), _mm_cmpeq_epi32 (newer, mask));
 
@@ -187,38 +187,43 @@ struct GlidingQuads
 
             current = d3;
             p -= framesPerGroup;
+            writes = _mm_sub_epi32 (writes, _mm_set1_epi32 (framesPerGroup));
         }
 
         delay = current;
         position = p;
-        last0 = _mm_cvtss_f32 (previous0);
-        last1 = _mm_cvtss_f32 (previous1);
+        last0 = lastLane (previous0);
+        last1 = lastLane (previous1);
         return k;
     }
 
     static __m128 read (const float* channel, const uint32_t* taps, __m128 frac, __m128 newerWeight) noexcept
     {
-        // Two neighbouring floats in one 8-byte load, not necessarily 8-byte aligned.
-        const auto pair = [channel] (uint32_t tap)
+        // Two frames' tap pairs (newer, older) in one vector: two 8-byte
+        // loads, not necessarily 8-byte aligned.
+        const auto pairs = [channel] (uint32_t firstTap, uint32_t secondTap)
         {
-            double newerAndOlder;
-            std::memcpy (&newerAndOlder, channel + tap, sizeof (newerAndOlder));
-            return _mm_castpd_ps (_mm_set_sd (newerAndOlder));
+            double first;
+            std::memcpy (&first, channel + firstTap, sizeof (first));
+            return _mm_castpd_ps (_mm_loadh_pd (_mm_set_sd (first), (const double*) (channel + secondTap)));
         };
 
-        const auto frames01 = _mm_movelh_ps (pair (taps[0]), pair (taps[1]));
-        const auto frames23 = _mm_movelh_ps (pair (taps[2]), pair (taps[3]));
+        const auto frames01 = pairs (taps[0], taps[1]);
+        const auto frames23 = pairs (taps[2], taps[3]);
         const auto newerTaps = _mm_shuffle_ps (frames01, frames23, _MM_SHUFFLE (2, 0, 2, 0));
         const auto olderTaps = _mm_shuffle_ps (frames01, frames23, _MM_SHUFFLE (3, 1, 3, 1));
         return _mm_add_ps (_mm_mul_ps (frac, olderTaps), _mm_mul_ps (newerWeight, newerTaps));
     }
 
+    static float lastLane (__m128 frames) noexcept { return _mm_cvtss_f32 (_mm_shuffle_ps (frames, frames, _MM_SHUFFLE (3, 3, 3, 3))); }
+
     // Frame i writes feedback * (frame i - 1's output) + input i, at lowest + 3 - i;
-    // previous holds the last frame's output in its first lane.
+    // previous holds the last four frames' outputs, the last of them in its last lane.
     template <bool clamp>
     static void write (float* lowest, float* io, __m128 output, __m128& previous, __m128 feedbacks, __m128 gains) noexcept
     {
-        const auto earlier = _mm_move_ss (_mm_castsi128_ps (_mm_slli_si128 (_mm_castps_si128 (output), 4)), previous);
+        const auto lastAndFirst = _mm_shuffle_ps (previous, output, _MM_SHUFFLE (1, 0, 3, 3));
+        const auto earlier = _mm_shuffle_ps (lastAndFirst, output, _MM_SHUFFLE (2, 1, 2, 0));
         auto written = _mm_add_ps (_mm_mul_ps (feedbacks, earlier), _mm_loadu_ps (io));
 
         if constexpr (clamp)
@@ -226,7 +231,7 @@ struct GlidingQuads
 
         _mm_storeu_ps (lowest, _mm_shuffle_ps (written, written, _MM_SHUFFLE (0, 1, 2, 3)));
         _mm_storeu_ps (io, _mm_mul_ps (output, gains));
-        previous = _mm_shuffle_ps (output, output, _MM_SHUFFLE (3, 3, 3, 3));
+        previous = output;
     }
 };
 } // namespace
