@@ -676,8 +676,8 @@ private:
             for (int v = 0; v < laneVectors; ++v)
             {
                 const auto tangent = (Lanes) _mm_load_ps (frames.tangent[frame] + v * lanesPerVector);
-                const auto frameG = tangent * channelTwoOverPeriod[v] * channelPeriod[v] * 0.5f;
-                bandOutputs[frame][v] = lanes.step (v, x, frameG, twoR[v] + frameG, twoR[v] * frameG + 1.0f + frameG * frameG);
+                const auto c = coefficientsOf (tangent, channelTwoOverPeriod[v], channelPeriod[v], twoR[v]);
+                bandOutputs[frame][v] = lanes.step (v, x, c.g, c.feedback, c.divisor);
             }
         }
 
@@ -778,10 +778,23 @@ private:
     // The coefficients of vector v from its tangents, in the gliding lanes.
     void setCoefficients (int v, Lanes tangent, Lanes twoR, LaneMask gliding) noexcept
     {
-        const auto glidingG = tangent * twoOverPeriod[v] * period[v] * 0.5f;
-        g[v] = gliding ? glidingG : g[v];
-        feedback[v] = gliding ? twoR + glidingG : feedback[v];
-        divisor[v] = gliding ? twoR * glidingG + 1.0f + glidingG * glidingG : divisor[v];
+        const auto c = coefficientsOf (tangent, twoOverPeriod[v], period[v], twoR);
+        g[v] = gliding ? c.g : g[v];
+        feedback[v] = gliding ? c.feedback : feedback[v];
+        divisor[v] = gliding ? c.divisor : divisor[v];
+    }
+
+    struct Coefficients
+    {
+        Lanes g, feedback, divisor;
+    };
+
+    // A glide step's coefficients from its tangent, as updateCoefficients and
+    // Recursion work them out for one filter.
+    static Coefficients coefficientsOf (Lanes tangent, Lanes twoOverPeriod, Lanes period, Lanes twoR) noexcept
+    {
+        const auto glidingG = tangent * twoOverPeriod * period * 0.5f;
+        return { glidingG, twoR + glidingG, twoR * glidingG + 1.0f + glidingG * glidingG };
     }
 
     // Each filter's value into its two channel lanes.
