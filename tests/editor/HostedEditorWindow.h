@@ -3,7 +3,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_gui_extra/juce_gui_extra.h>
 
 namespace test
 {
@@ -32,9 +32,13 @@ public:
 
     ~HostedEditorWindow() override
     {
-        // JUCE's embedding component answers X configure events with an async
-        // call that does not check it still exists: let those run first.
-        pumpMessages (200);
+        // JUCE's embedding component answers the plug-in window's configure
+        // events with async calls that do not check it still exists. Letting
+        // go of that window first stops new ones; those queued run before it goes.
+        if (auto* embedding = findEmbedding())
+            embedding->removeClient();
+
+        runQueuedCalls();
         clearContentComponent();
         editor.reset();
     }
@@ -63,6 +67,24 @@ public:
     }
 
 private:
+    juce::XEmbedComponent* findEmbedding() const
+    {
+        if (editor != nullptr)
+            for (auto* child : editor->getChildren())
+                if (auto* embedding = dynamic_cast<juce::XEmbedComponent*> (child))
+                    return embedding;
+
+        return nullptr;
+    }
+
+    // The message queue runs in order: once a call posted now has run, so has every earlier one.
+    static void runQueuedCalls()
+    {
+        auto ran = std::make_shared<bool> (false);
+        juce::MessageManager::callAsync ([ran] { *ran = true; });
+        pumpMessagesUntil ([ran] { return *ran; }, 10000);
+    }
+
     std::unique_ptr<juce::AudioProcessorEditor> editor;
 };
 } // namespace test
