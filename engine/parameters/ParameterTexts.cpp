@@ -240,17 +240,30 @@ namespace
 
     float identity (float, float, float value) { return value; }
 
-    float logFrom0to1 (float start, float end, float proportion)
+    float logFrom0to1 (float logStart, float logEnd, float proportion)
     {
-        return expf (logf (start) + proportion * (logf (end) - logf (start)));
+        return expf (logStart + proportion * (logEnd - logStart));
     }
 
-    float logTo0to1 (float start, float end, float value)
+    float logTo0to1 (float logStart, float logEnd, float value)
     {
         if (value <= 0.0f)
             return 0.0f;
 
-        return (logf (value) - logf (start)) / (logf (end) - logf (start));
+        return (logf (value) - logStart) / (logEnd - logStart);
+    }
+
+    // The limits' logs are taken once: a host that automates the parameter
+    // converts on every change.
+    Range makeLogRange (float min, float max)
+    {
+        const auto logStart = logf (min), logEnd = logf (max);
+        return { min,
+                 max,
+                 [logStart, logEnd] (float, float, float proportion)
+                 { return logFrom0to1 (logStart, logEnd, proportion); },
+                 [logStart, logEnd] (float, float, float value)
+                 { return logTo0to1 (logStart, logEnd, value); } };
     }
 
     // s + (e - s) v^p: the power and the width in single precision, the rest in double.
@@ -277,7 +290,7 @@ namespace
     float gainFrom0to1 (float start, float end, float proportion)
     {
         if (start >= 1.0f)
-            return logFrom0to1 (start, end, proportion);
+            return logFrom0to1 (logf (start), logf (end), proportion);
 
         if (end <= 1.0f)
             return (float) pow ((double) (start + (end - start) * proportion), 2.0);
@@ -291,7 +304,7 @@ namespace
     float gainTo0to1 (float start, float end, float value)
     {
         if (start >= 1.0f)
-            return logTo0to1 (start, end, value);
+            return logTo0to1 (logf (start), logf (end), value);
 
         if (end <= 1.0f)
             return (powf (value, 0.5f) - start) / (end - start);
@@ -321,7 +334,7 @@ juce::NormalisableRange<float> makeUnitRange (int unit, float min, float max)
             return { min, max, gainFrom0to1, gainTo0to1 };
         case Decibels:
         case FrequencyLog:
-            return { min, max, logFrom0to1, logTo0to1 };
+            return makeLogRange (min, max);
         case FrequencyQuartic:
             return makePowerRange<4> (min, max);
         case SignedValue:
