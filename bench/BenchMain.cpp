@@ -21,8 +21,8 @@ using bench::worstBlockSize;
 
 // After the usual table: nanoseconds per stereo frame, the share of one core
 // that real time at 48 kHz costs, and the processor against the stock
-// topology with the same block size and glide state; then each scenario's
-// worst block against the plain gliding run's, and the footprint.
+// topology with the same block size and glide state, run apart and in turns;
+// then each scenario's worst block against the plain gliding run's, and the footprint.
 class SummaryReporter final : public benchmark::ConsoleReporter
 {
 public:
@@ -36,6 +36,19 @@ public:
 
             if (run.error_occurred || (run.run_type == Run::RT_Aggregate && ! isMedian))
                 continue;
+
+            const auto processorAgainstStock = run.counters.find ("x_stock");
+
+            if (processorAgainstStock != run.counters.end())
+            {
+                const auto key = run.run_name.function_name + "/" + run.run_name.args;
+
+                // A median replaces the single runs of the same benchmark.
+                if (isMedian || inTurns.count (key) == 0)
+                    inTurns[key] = { run.counters.at ("processor_ns").value, run.counters.at ("stock_ns").value, processorAgainstStock->second.value };
+
+                continue;
+            }
 
             const auto worst = run.counters.find ("worst_us");
 
@@ -95,6 +108,7 @@ public:
             out << line;
         }
 
+        printInTurns (out);
         printWorstBlocks (out);
         printFootprint (out);
     }
@@ -102,6 +116,28 @@ public:
     Footprint footprint;
 
 private:
+    struct InTurns
+    {
+        double processorNanoseconds, stockNanoseconds, ratio;
+    };
+
+    void printInTurns (std::ostream& out) const
+    {
+        if (inTurns.empty())
+            return;
+
+        char line[256];
+        out << "\nten spheres and the stock case in turns, per stereo frame (medians over the turns)\n";
+        std::snprintf (line, sizeof (line), "%-52s %10s %10s %10s\n", "benchmark", "processor", "stock", "x stock");
+        out << line;
+
+        for (const auto& [key, turns] : inTurns)
+        {
+            std::snprintf (line, sizeof (line), "%-52s %10.1f %10.1f %10.3f\n", key.c_str(), turns.processorNanoseconds, turns.stockNanoseconds, turns.ratio);
+            out << line;
+        }
+    }
+
     void printWorstBlocks (std::ostream& out) const
     {
         const auto gliding = worstBlocks.find (std::string ("worstBlock/") + plainGlidingScenario);
@@ -150,6 +186,7 @@ private:
     }
 
     std::map<std::string, double> results, worstBlocks;
+    std::map<std::string, InTurns> inTurns;
 };
 
 } // namespace

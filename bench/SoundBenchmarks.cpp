@@ -1,6 +1,7 @@
 // processBlock of the processor at 48 kHz, and the same ten band-pass filters
-// into linear-interpolating feedback delays built from JUCE's stock classes.
-// Reported per stereo frame; the summary compares the processor with the stock case.
+// into linear-interpolating feedback delays built from JUCE's stock classes,
+// each on its own and the two in turns. Reported per stereo frame; the summary
+// compares the processor with the stock case.
 
 #include "bench/BenchSettings.h"
 #include "engine/processor/ZerfalSpheresProcessor.h"
@@ -8,7 +9,10 @@
 #include <benchmark/benchmark.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include <algorithm>
+#include <chrono>
 #include <random>
+#include <vector>
 
 namespace
 {
@@ -33,82 +37,81 @@ void countFrames (benchmark::State& state, int blockSize)
     state.counters["frames"] = blockSize;
 }
 
-// Arguments: sphere count, block size, gliding (0 or 1).
-void processorBlock (benchmark::State& state)
+// The processor as a host runs it at 48 kHz, its glides of prepare ended.
+// Gliding, new cutoff and delay targets every block keep every filter and
+// delay gliding: the synced time swaps between "1/4T" and "1/4".
+class ProcessorRun
 {
-    const auto sphereCount = (int) state.range (0);
-    const auto blockSize = (int) state.range (1);
-    const auto gliding = state.range (2) != 0;
-
-    ZerfalSpheresProcessor processor;
-    processor.spheres->setValue ((float) (sphereCount - 1) / 9.0f);
-    processor.delayTimeSpread->setValue (0.8f);
-    processor.filterCutoffSpread->setValue (0.7f);
-    processor.prepareToPlay (sampleRate, blockSize);
-
-    const auto input = makeNoise (blockSize);
-    juce::AudioBuffer<float> block (2, blockSize);
-    juce::MidiBuffer midi;
-
-    const auto runBlock = [&]
+public:
+    ProcessorRun (int sphereCount, int size, bool glide)
+        : blockSize (size), gliding (glide), input (makeNoise (size)), block (2, size)
     {
-        block.makeCopyOf (input, true);
-        processor.processBlock (block, midi);
-    };
+        processor.spheres->setValue ((float) (sphereCount - 1) / 9.0f);
+        processor.delayTimeSpread->setValue (0.8f);
+        processor.filterCutoffSpread->setValue (0.7f);
+        processor.prepareToPlay (sampleRate, blockSize);
 
-    // Let the glides of prepare end, so steady means steady.
-    for (int i = 0; i < (int) sampleRate * 2 / blockSize; ++i)
-        runBlock();
+        // Let the glides of prepare end, so steady means steady.
+        for (int i = 0; i < (int) sampleRate * 2 / blockSize; ++i)
+            process();
+    }
 
-    int count = 0;
-
-    for (auto _ : state)
+    void runBlock()
     {
         if (gliding)
         {
-            // New cutoff and delay targets every block keep every filter and delay
-            // gliding: the synced time swaps between "1/4T" and "1/4".
             const auto swing = (count++ & 1) != 0;
             processor.filterCutoff->setValue (swing ? 0.55f : 0.45f);
             processor.delayTime->setValue (swing ? 0.45f : 0.3f);
         }
 
-        runBlock();
+        process();
         benchmark::DoNotOptimize (block.getReadPointer (0));
     }
 
-    countFrames (state, blockSize);
-}
+    const int blockSize;
+
+private:
+    void process()
+    {
+        block.makeCopyOf (input, true);
+        processor.processBlock (block, midi);
+    }
+
+    const bool gliding;
+    ZerfalSpheresProcessor processor;
+    const juce::AudioBuffer<float> input;
+    juce::AudioBuffer<float> block;
+    juce::MidiBuffer midi;
+    int count = 0;
+};
 
 // The same topology from juce::dsp: band-pass state-variable filter into a
 // linear-interpolating delay line with feedback, ten in parallel, summed.
-void stockBlock (benchmark::State& state)
+// Gliding, every filter's cutoff and every line's delay move every frame.
+class StockRun
 {
-    constexpr int sphereCount = 10;
-    const auto blockSize = (int) state.range (0);
-    const auto gliding = state.range (1) != 0;
+public:
+    static constexpr int sphereCount = 10;
 
-    juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) blockSize, 2 };
-    std::vector<juce::dsp::StateVariableTPTFilter<float>> filters (sphereCount);
-    std::vector<juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear>> lines;
-
-    for (int i = 0; i < sphereCount; ++i)
+    StockRun (int size, bool glide)
+        : blockSize (size), gliding (glide), input (makeNoise (size)), block (2, size), filters ((size_t) sphereCount)
     {
-        filters[(size_t) i].setType (juce::dsp::StateVariableTPTFilterType::bandpass);
-        filters[(size_t) i].prepare (spec);
-        filters[(size_t) i].setCutoffFrequency (300.0f + 700.0f * (float) i);
-        filters[(size_t) i].setResonance (1.0f);
-        lines.emplace_back (1 << 20);
-        lines.back().prepare (spec);
-        lines.back().setDelay (12000.0f + 1000.0f * (float) i);
+        const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) blockSize, 2 };
+
+        for (int i = 0; i < sphereCount; ++i)
+        {
+            filters[(size_t) i].setType (juce::dsp::StateVariableTPTFilterType::bandpass);
+            filters[(size_t) i].prepare (spec);
+            filters[(size_t) i].setCutoffFrequency (300.0f + 700.0f * (float) i);
+            filters[(size_t) i].setResonance (1.0f);
+            lines.emplace_back (1 << 20);
+            lines.back().prepare (spec);
+            lines.back().setDelay (12000.0f + 1000.0f * (float) i);
+        }
     }
 
-    const auto input = makeNoise (blockSize);
-    juce::AudioBuffer<float> block (2, blockSize);
-    float lastOutput[sphereCount][2] = {};
-    float delayNow = 12000.0f;
-
-    for (auto _ : state)
+    void runBlock()
     {
         block.makeCopyOf (input, true);
         auto* const left = block.getWritePointer (0);
@@ -149,7 +152,82 @@ void stockBlock (benchmark::State& state)
         benchmark::DoNotOptimize (left);
     }
 
-    countFrames (state, blockSize);
+    const int blockSize;
+
+private:
+    const bool gliding;
+    const juce::AudioBuffer<float> input;
+    juce::AudioBuffer<float> block;
+    std::vector<juce::dsp::StateVariableTPTFilter<float>> filters;
+    std::vector<juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear>> lines;
+    float lastOutput[sphereCount][2] = {};
+    float delayNow = 12000.0f;
+};
+
+// Arguments: sphere count, block size, gliding (0 or 1).
+void processorBlock (benchmark::State& state)
+{
+    ProcessorRun run ((int) state.range (0), (int) state.range (1), state.range (2) != 0);
+
+    for (auto _ : state)
+        run.runBlock();
+
+    countFrames (state, run.blockSize);
+}
+
+// Arguments: block size, gliding (0 or 1).
+void stockBlock (benchmark::State& state)
+{
+    StockRun run ((int) state.range (0), state.range (1) != 0);
+
+    for (auto _ : state)
+        run.runBlock();
+
+    countFrames (state, run.blockSize);
+}
+
+template <typename Run>
+double nanosecondsPerFrame (Run& run, int numBlocks)
+{
+    const auto start = std::chrono::steady_clock::now();
+
+    for (int i = 0; i < numBlocks; ++i)
+        run.runBlock();
+
+    const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
+    return elapsed.count() / (double) (numBlocks * run.blockSize);
+}
+
+double median (std::vector<double> values)
+{
+    std::sort (values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Ten spheres against the stock case in alternating stretches of blocks, so
+// that both meet the same load on a shared machine: each pair of stretches
+// gives one ratio, and the counters are medians over the pairs.
+// Arguments: block size, gliding (0 or 1).
+void processorAgainstStock (benchmark::State& state)
+{
+    constexpr int framesPerStretch = 32768;
+    const auto blockSize = (int) state.range (0);
+    const auto gliding = state.range (1) != 0;
+    const auto blocksPerStretch = framesPerStretch / blockSize;
+    ProcessorRun processor (StockRun::sphereCount, blockSize, gliding);
+    StockRun stock (blockSize, gliding);
+    std::vector<double> processorTimes, stockTimes, ratios;
+
+    for (auto _ : state)
+    {
+        processorTimes.push_back (nanosecondsPerFrame (processor, blocksPerStretch));
+        stockTimes.push_back (nanosecondsPerFrame (stock, blocksPerStretch));
+        ratios.push_back (processorTimes.back() / stockTimes.back());
+    }
+
+    state.counters["processor_ns"] = median (processorTimes);
+    state.counters["stock_ns"] = median (stockTimes);
+    state.counters["x_stock"] = median (ratios);
 }
 
 // One sphere's building blocks over a block of 512 steady frames.
@@ -222,3 +300,8 @@ BENCHMARK (stockBlock)
     ->ArgNames ({ "block", "gliding" })
     ->ArgsProduct ({ { 64, 512 }, { 0, 1 } })
     ->Unit (benchmark::kMicrosecond);
+
+BENCHMARK (processorAgainstStock)
+    ->ArgNames ({ "block", "gliding" })
+    ->ArgsProduct ({ { 64, 512 }, { 0, 1 } })
+    ->Unit (benchmark::kMillisecond);
