@@ -204,24 +204,24 @@ double median (std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// Ten spheres against the stock case in alternating stretches of blocks, so
-// that both meet the same load on a shared machine: each pair of stretches
-// gives one ratio, and the counters are medians over the pairs.
+// Ten spheres and the stock case in turns, so that both meet the same load on
+// a shared machine: each turn of both gives one ratio, and the counters are
+// medians over the turns.
 // Arguments: block size, gliding (0 or 1).
 void processorAgainstStock (benchmark::State& state)
 {
-    constexpr int framesPerStretch = 32768;
+    constexpr int framesPerTurn = 32768;
     const auto blockSize = (int) state.range (0);
     const auto gliding = state.range (1) != 0;
-    const auto blocksPerStretch = framesPerStretch / blockSize;
+    const auto blocksPerTurn = framesPerTurn / blockSize;
     ProcessorRun processor (StockRun::sphereCount, blockSize, gliding);
     StockRun stock (blockSize, gliding);
     std::vector<double> processorTimes, stockTimes, ratios;
 
     for (auto _ : state)
     {
-        processorTimes.push_back (nanosecondsPerFrame (processor, blocksPerStretch));
-        stockTimes.push_back (nanosecondsPerFrame (stock, blocksPerStretch));
+        processorTimes.push_back (nanosecondsPerFrame (processor, blocksPerTurn));
+        stockTimes.push_back (nanosecondsPerFrame (stock, blocksPerTurn));
         ratios.push_back (processorTimes.back() / stockTimes.back());
     }
 
