@@ -25,6 +25,7 @@ namespace
 
     // The middle of the values that show the division: the text truncates,
     // so the division's own boundary would be a rounding from its neighbour.
+    // The shortest is shown at 0 alone.
     float divisionValue (int index) noexcept
     {
         return juce::jmax (0.0f, (DelayTimeLaw::divisionSteps - 0.5f - (float) index) / DelayTimeLaw::divisionSteps);

@@ -12,6 +12,6 @@ juce::String toText (float normalised, bool synced);
 
 /** Synced: a division's name, any case (an unknown name gives "1/8"). Free: a
     number with an optional unit, ms (also without one), s or sec, any case; the
-    value is the one whose time that is, and may lie outside 0..1. */
+    value is the one whose time that is, clamped to 0..1. */
 float fromText (const juce::String& text, bool synced);
 } // namespace DelayTimeTexts
