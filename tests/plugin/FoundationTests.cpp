@@ -198,6 +198,8 @@ TEST (HostedPlugin, DelayTimeTextsFollowDelaySync)
         EXPECT_EQ (delayTime->getValueForText (text), 1.0f) << text;
 }
 
+namespace
+{
 // Every parameter; "Delay Time" in both Delay Sync states.
 struct ShownTextsCase
 {
@@ -241,6 +243,7 @@ juce::StringArray sampleShownTexts (juce::AudioProcessorParameter& parameter)
 
     return texts;
 }
+} // namespace
 
 TEST (HostedPlugin, EveryTextAParameterShowsReadsBackAsAValueThatShowsIt)
 {
