@@ -52,22 +52,56 @@ namespace
     {
         return gain > 0.0f ? juce::jmax (-100.0f, 20.0f * log10f (gain)) : -100.0f;
     }
+
+    // The quantities that the percent texts truncate.
+    float percentOf (float value) { return value * 100.0f; }
+    float risePercentOf (float value) { return (value - 0.5f) * 2.0f * 100.0f; }
+    float fallPercentOf (float value) { return (1.0f - 2.0f * value) * 100.0f; }
+
+    // A typed number this close below a whole one is that whole one (decimal
+    // fractions are not exact in binary).
+    constexpr double wholeNumberTolerance = 1.0e-6;
+
+    // A rounding is an ulp or two: more steps than this mean the text cannot
+    // show the number at all.
+    constexpr int maximumRoundingSteps = 64;
+
+    /** Texts that truncate show a whole number from that number on, and a
+        typed whole number can land a rounding below it, where the text shows
+        the number below. Steps the value towards `towards` until `shown` (the
+        quantity the text truncates) reaches the typed number's whole part;
+        numbers between two whole ones already show theirs and stay. */
+    float reachTypedWholeNumber (float value, double typed, float towards, float (*shown) (float))
+    {
+        const auto wanted = std::floor (typed + wholeNumberTolerance);
+
+        for (int step = 0; step < maximumRoundingSteps && shown (value) < wanted; ++step)
+            value = std::nextafter (value, towards);
+
+        return value;
+    }
+
+    /** Whether the text starts with the sign: the number read from a zero has none. */
+    bool startsWithSign (const juce::String& text, juce::juce_wchar sign)
+    {
+        return text.trimStart().startsWithChar (sign);
+    }
 } // namespace
 
 namespace UnitText
 {
     juce::String percent (float value, float, int)
     {
-        return juce::String ((int) (value * 100.0f)) + "%";
+        return juce::String ((int) percentOf (value)) + "%";
     }
 
     juce::String bipolarPercent (float value, float, int)
     {
         if (value > 0.5f)
-            return "+" + juce::String ((int) ((value - 0.5f) * 2.0f * 100.0f)) + "%";
+            return "+" + juce::String ((int) risePercentOf (value)) + "%";
 
         if (value < 0.5f)
-            return "-" + juce::String ((int) ((1.0f - 2.0f * value) * 100.0f)) + "%";
+            return "-" + juce::String ((int) fallPercentOf (value)) + "%";
 
         return "off";
     }
@@ -131,7 +165,7 @@ namespace UnitText
         if (value == 1.0f)
             return "wide";
 
-        return juce::String ((int) (value * 100.0f)) + "%";
+        return juce::String ((int) percentOf (value)) + "%";
     }
 
     juce::String bipolarValue (float value, float, int)
@@ -150,18 +184,38 @@ namespace UnitParse
 {
     float percent (const juce::String& text)
     {
-        return (float) readNumber (text) / 100.0f;
+        const auto number = readNumber (text);
+        const auto value = (float) number / 100.0f;
+
+        if (! (number >= 0.0 && std::isfinite (value)))
+            return value;
+
+        return reachTypedWholeNumber (value, number, 1.0f, percentOf);
     }
 
     float bipolarPercent (const juce::String& text)
     {
-        const auto number = (float) readNumber (text);
+        const auto typed = readNumber (text);
+        const auto number = (float) typed;
 
         if (number > 0.0f)
-            return 0.5f + (number / 100.0f) * 0.5f;
+        {
+            const auto value = 0.5f + (number / 100.0f) * 0.5f;
+            return std::isfinite (value) ? reachTypedWholeNumber (value, typed, 1.0f, risePercentOf) : value;
+        }
 
         if (number < 0.0f)
-            return 0.5f - ((-number) / 100.0f) * 0.5f;
+        {
+            const auto value = 0.5f - ((-number) / 100.0f) * 0.5f;
+            return std::isfinite (value) ? reachTypedWholeNumber (value, -typed, 0.0f, fallPercentOf) : value;
+        }
+
+        // "+0%" and "-0%" are the values next to the centre; a zero without a sign is the centre.
+        if (startsWithSign (text, '+'))
+            return std::nextafter (0.5f, 1.0f);
+
+        if (startsWithSign (text, '-'))
+            return std::nextafter (0.5f, 0.0f);
 
         return 0.5f;
     }
@@ -169,6 +223,11 @@ namespace UnitParse
     float decibels (const juce::String& text)
     {
         const auto number = (float) readNumber (text);
+
+        // "-0.0 dB" shows the gains just below unity: the middle of them.
+        if (number == 0.0f && startsWithSign (text, '-'))
+            return powf (10.0f, -0.025f * 0.05f);
+
         return number > -100.0f ? powf (10.0f, number * 0.05f) : 0.0f;
     }
 

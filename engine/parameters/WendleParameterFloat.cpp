@@ -109,7 +109,46 @@ float WendleParameterFloat::getValueForText (const juce::String& text) const
     if (std::isnan (realValue))
         return getDefaultValue();
 
-    return juce::jlimit (0.0f, 1.0f, convertTo0to1 (realValue));
+    const auto normalised = juce::jlimit (0.0f, 1.0f, convertTo0to1 (realValue));
+
+    if (! stringFromValue || ! (realValue >= range.start && realValue <= range.end))
+        return normalised;
+
+    return findValueShowing (stringFromValue (realValue, normalised, 0), normalised);
+}
+
+float WendleParameterFloat::findValueShowing (const juce::String& wanted, float normalised) const
+{
+    // Where a text truncates, a value that starts its step can come back from
+    // the range a rounding lower, in the step below; as can the value that a
+    // host reads back after setting it. Look a few roundings either side for
+    // a value that shows the text both ways.
+    constexpr int maximumSteps = 256;
+
+    const auto shows = [&] (float candidate)
+    {
+        return getText (candidate, 0) == wanted
+               && getText (convertTo0to1 (convertFrom0to1 (candidate)), 0) == wanted;
+    };
+
+    if (shows (normalised))
+        return normalised;
+
+    auto above = normalised, below = normalised;
+
+    for (int step = 0; step < maximumSteps; ++step)
+    {
+        above = std::nextafter (above, 1.0f);
+        below = std::nextafter (below, 0.0f);
+
+        if (shows (above))
+            return above;
+
+        if (shows (below))
+            return below;
+    }
+
+    return normalised;
 }
 
 bool WendleParameterFloat::isMetaParameter() const

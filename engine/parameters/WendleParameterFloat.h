@@ -68,6 +68,10 @@ public:
     LinearSmoother valueSmoother;
 
 private:
+    /** A normalised value near the given one that shows the wanted text, also
+        after a trip through the range; the given one when none is near. */
+    float findValueShowing (const juce::String& wanted, float normalised) const;
+
     // Set by setValue when the stored value changes; taken by syncSmoother.
     std::atomic<bool> changedSinceSync { false };
 

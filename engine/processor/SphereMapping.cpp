@@ -1,5 +1,7 @@
 #include "engine/processor/ZerfalSpheresProcessor.h"
 
+#include "engine/processor/DelayTimeLaw.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,8 +10,6 @@ namespace
 constexpr float highestCutoff = 15000.0f;
 constexpr float highestResonance = 0.99f;
 constexpr float highestFeedback = 0.975f;
-constexpr float shortestFreeDelay = 0.01f;
-constexpr float divisionSteps = 14.0f;
 
 // The step between neighbouring spheres of a fan from a base towards its
 // limit: a spread above one half fans up, below it down, both over the
@@ -71,7 +71,7 @@ void ZerfalSpheresProcessor::updateDelayTimes (int n)
     const auto timeSpread = delayTimeSpread->getValue();
     const auto synced = delaySync->isOn();
 
-    const auto freeTime = powf (time, 2.0f) + shortestFreeDelay;
+    const auto freeTime = DelayTimeLaw::freeSeconds (time);
     const auto ascending = timeSpread >= 0.5f;
     float spread;
 
@@ -92,6 +92,7 @@ void ZerfalSpheresProcessor::updateDelayTimes (int n)
         for (int k = 1; k < MaxSpheres; ++k)
             delayLines[k].sync = false;
 
+        constexpr auto divisionSteps = DelayTimeLaw::divisionSteps;
         auto division = (1.0f - time) * divisionSteps;
         division = division < 0.0f ? 0.0f : (division > divisionSteps ? divisionSteps : division);
         delayLines[0].division = (int32_t) division;

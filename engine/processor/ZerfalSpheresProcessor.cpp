@@ -1,7 +1,6 @@
 #include "engine/processor/ZerfalSpheresProcessor.h"
 
-#include "engine/dsp/DelayDivision.h"
-#include "engine/parameters/NumberText.h"
+#include "engine/processor/DelayTimeTexts.h"
 
 namespace
 {
@@ -10,9 +9,6 @@ using wendle::ParameterUnit;
 // -24 dB and +24 dB as linear gains.
 constexpr std::pair<float, float> gainRange { 0.06309600174427032f, 15.848932266235352f };
 const juce::StringArray switchLabels { "off", "on" };
-
-// A synced "Delay Time" text that names no division selects "1/8".
-constexpr int unknownDivisionTextIndex = 10;
 
 // VST3 hosts list the one program by name and the conformance rules want a non-empty one.
 constexpr auto programName = "Default";
@@ -83,35 +79,12 @@ bool ZerfalSpheresProcessor::isDelaySynced() const noexcept
 
 juce::String ZerfalSpheresProcessor::delayTimeToText (float normalised) const
 {
-    if (isDelaySynced())
-    {
-        const auto index = (int) ((1.0f - normalised) * 14.0f);
-
-        if (juce::isPositiveAndBelow (index, DelayDivision::count))
-            return DelayDivision::names[index];
-    }
-
-    const auto seconds = normalised * 0.999f + 0.001f;
-
-    if (seconds < 1.0f)
-        return juce::String ((int) (seconds * 1000.0f)) + "ms";
-
-    return juce::String (seconds, 1) + "sec";
+    return DelayTimeTexts::toText (normalised, isDelaySynced());
 }
 
 float ZerfalSpheresProcessor::delayTimeFromText (const juce::String& text) const
 {
-    if (isDelaySynced())
-    {
-        for (int index = 0; index < DelayDivision::count; ++index)
-            if (text.equalsIgnoreCase (DelayDivision::names[index]))
-                return (float) (14 - index) * 0.071428575f;
-
-        return (float) (14 - unknownDivisionTextIndex) * 0.071428575f;
-    }
-
-    // Always read as milliseconds, whatever unit follows the number.
-    return ((float) wendle::readNumber (text) - 1.0f) * 0.001001001f;
+    return DelayTimeTexts::fromText (text, isDelaySynced());
 }
 
 void ZerfalSpheresProcessor::onParameterChanged (const juce::String&, float)

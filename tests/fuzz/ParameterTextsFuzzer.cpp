@@ -31,6 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
             fuzz::check (std::isfinite (value) && value >= 0.0f && value <= 1.0f, "a text gives a normalised value in 0..1");
             parameter->getText (value, 1024);
         }
+
+        fuzz::check (parameter->getText (parameter->getValueForText (shown), 1024) == shown,
+                     "a text the parameter shows reads back as a value that shows it");
     }
 
     return 0;

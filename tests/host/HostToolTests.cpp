@@ -60,10 +60,23 @@ const AcceptedCase acceptedCases[] = {
     { { "--set", "Filter Input=24" }, 5, "24.0 dB", 1.0f },
     { { "--set", "Filter Q Spread=off" }, 4, "off", 0.5f },
     { { "--set", "Filter Q Spread=-50%" }, 4, "-50%", 0.25f },
-    { { "--set", "Delay Time=1/8T" }, 7, "1/8T", 2.0f / 14.0f },
-    { { "--set", "Delay Time=1/8t" }, 7, "1/8T", 2.0f / 14.0f },
-    { { "--set", "Delay Sync=off", "--set", "Delay Time=250ms" }, 7, "250ms", 0.249249f },
-    { { "--set", "Delay Sync=off", "--set", "Delay Time=1000" }, 7, "1.0sec", 1.0f },
+    { { "--set", "Mix=29%" }, 16, "29%", 0.29f },
+    { { "--set", "Filter Cutoff=26Hz" }, 1, "26Hz", 0.0475172f },
+    { { "--set", "Filter Cutoff=79Hz" }, 1, "79Hz", 0.248786f },
+    { { "--set", "Filter Q Spread=-14%" }, 4, "-14%", 0.43f },
+    { { "--set", "Delay Time Spread=+29%" }, 8, "+29%", 0.645f },
+    { { "--set", "Delay Time=1/8T" }, 7, "1/8T", 1.5f / 14.0f },
+    { { "--set", "Delay Time=1/8t" }, 7, "1/8T", 1.5f / 14.0f },
+    { { "--set", "Delay Time=1/8D" }, 7, "1/8D", 5.5f / 14.0f },
+    { { "--set", "Delay Time=1/2T" }, 7, "1/2T", 7.5f / 14.0f },
+    { { "--set", "Delay Time=1/16T" }, 7, "1/16T", 0.0f },
+    { { "--set", "Delay Sync=off", "--set", "Delay Time=250ms" }, 7, "250ms", 0.489898f },
+    { { "--set", "Delay Sync=off", "--set", "Delay Time=0.25s" }, 7, "250ms", 0.489898f },
+    { { "--set", "Delay Sync=off", "--set", "Delay Time=0.25 SEC" }, 7, "250ms", 0.489898f },
+    { { "--set", "Delay Sync=off", "--set", "Delay Time=300ms" }, 7, "300ms", 0.538516f },
+    { { "--set", "Delay Sync=off", "--set", "Delay Time=10ms" }, 7, "10ms", 1.495e-5f },
+    { { "--set", "Delay Sync=off", "--set", "Delay Time=1000" }, 7, "1.0sec", 0.994987f },
+    { { "--set", "Delay Sync=off", "--set", "Delay Time=1.0sec" }, 7, "1.0sec", 0.994987f },
     { { "--set", "Bypass=off" }, 17, "off", 0.0f },
     { { "--set", "Bypass=off" }, 18, "Off", 0.0f },
     { { "--set", "#18=on" }, 18, "On", 1.0f },
@@ -124,8 +137,11 @@ const RefusedCase refusedCases[] = {
     { { "--set", "Spheres=11" }, "Spheres: \"11\" is not one of its values: 1, 2, 3, 4, 5, 6, 7, 8, 9, 10" },
     { { "--set", "Spheres=0.2" }, "Spheres: \"0.2\" is not one of its values: 1, 2," },
     { { "--set", "Delay Time=3/7" }, "Delay Time: \"3/7\" is not one of its values: 1/16T, 1/16, 1/8T, 1/16D, 1/8, 1/4T, 1/8D, 1/4, 1/2T, 1/4D, 1/2, 1/1T, 1/2D, 1/1, 2/1" },
-    { { "--set", "Delay Sync=off", "--set", "Delay Time=1.5sec" }, "Delay Time: \"1.5sec\": it shows sec but does not read it; give the value in ms, e.g. 500ms" },
-    { { "--set", "Delay Sync=off", "--set", "Delay Time=1001ms" }, "Delay Time: \"1001ms\" is outside its range, 1ms to 1.0sec" },
+    { { "--set", "Delay Sync=off", "--set", "Delay Time=1.5sec" }, "Delay Time: \"1.5sec\" is outside its range, 10ms to 1.0sec" },
+    { { "--set", "Delay Sync=off", "--set", "Delay Time=1011ms" }, "Delay Time: \"1011ms\" is outside its range, 10ms to 1.0sec" },
+    { { "--set", "Delay Sync=off", "--set", "Delay Time=5ms" }, "Delay Time: \"5ms\" is outside its range, 10ms to 1.0sec" },
+    { { "--set", "Delay Sync=off", "--set", "Delay Time=250 beats" }, "Delay Time: \"250 beats\" has a unit it does not show (ms, sec); it takes 10ms to 1.0sec" },
+    { { "--set", "Delay Time=1/8DD" }, "Delay Time: \"1/8DD\" is not one of its values: 1/16T," },
     { { "--set", "Filter Cutoff=6k" }, "Filter Cutoff: \"6k\" is outside its range, 20Hz to 5.0kHz" },
     { { "--set", "Filter Cutoff=19Hz" }, "Filter Cutoff: \"19Hz\" is outside its range, 20Hz to 5.0kHz" },
     { { "--set", "Filter Input=+30 dB" }, "Filter Input: \"+30 dB\" is outside its range, -24.0 dB to 24.0 dB" },
@@ -178,6 +194,101 @@ TEST (HostToolArguments, RefusedValuesNameTheRangeOrChoicesAndRenderNothing)
             << run.err;
         EXPECT_FALSE (run.out.contains ("rendered")) << run.out;
         EXPECT_FALSE (output.exists());
+    }
+}
+
+bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& signal, double rate)
+{
+    std::unique_ptr<juce::FileOutputStream> stream (file.createOutputStream());
+    std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (stream.get(), rate, (unsigned int) signal.getNumChannels(), 32, {}, 0));
+
+    if (writer == nullptr)
+        return false;
+
+    stream.release();
+    return writer->writeFromAudioSampleBuffer (signal, 0, signal.getNumSamples());
+}
+
+juce::AudioBuffer<float> readWav (const juce::File& file)
+{
+    juce::AudioBuffer<float> signal;
+    std::unique_ptr<juce::AudioFormatReader> reader (juce::WavAudioFormat().createReaderFor (file.createInputStream().release(), true));
+
+    if (reader != nullptr)
+    {
+        signal.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
+        reader->read (&signal, 0, (int) reader->lengthInSamples, 0, true, true);
+    }
+
+    return signal;
+}
+
+int firstNonZero (const juce::AudioBuffer<float>& signal, int from)
+{
+    for (int i = from; i < signal.getNumSamples(); ++i)
+        if (signal.getSample (0, i) != 0.0f)
+            return i;
+
+    return -1;
+}
+
+int loudestIn (const juce::AudioBuffer<float>& signal, int from, int to)
+{
+    auto loudest = from;
+
+    for (int i = from; i < juce::jmin (to, signal.getNumSamples()); ++i)
+        if (std::abs (signal.getSample (0, i)) > std::abs (signal.getSample (0, loudest)))
+            loudest = i;
+
+    return loudest;
+}
+
+TEST (HostToolRender, AFreeDelayTimeIsTheTimeBetweenTheEchoesFromTheFirstOne)
+{
+    UserFolders user;
+    constexpr double rate = 48000.0;
+    constexpr int impulseAt = 4800;
+
+    const struct
+    {
+        const char* typed;
+        int echoSamples;
+    } cases[] = {
+        { "250ms", 12000 },
+        { "0.25s", 12000 },
+        { "72", 3456 },
+        { "1.0sec", 48000 },
+    };
+
+    juce::AudioBuffer<float> impulse (2, impulseAt + 1);
+    impulse.clear();
+    impulse.setSample (0, impulseAt, 1.0f);
+    impulse.setSample (1, impulseAt, 1.0f);
+    const auto input = user.work.getChildFile ("impulse.wav");
+    ASSERT_TRUE (writeWav (input, impulse, rate));
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.typed);
+        const auto output = user.work.getChildFile ("echoes.wav");
+        const auto time = juce::String ("Delay Time=") + c.typed;
+        const auto tail = juce::String (2.5 * c.echoSamples / rate + 0.1);
+
+        // One sphere with a short ring, so every echo is one clear peak.
+        const auto run = hostTest::runHostTool (withPlugin (user.home, { "--input", input.getFullPathName().toRawUTF8(), "--output", output.getFullPathName().toRawUTF8(), "--tail", tail.toRawUTF8(), "--block", "500", "--set", "Spheres=1", "--set", "Filter Q=0%", "--set", "Delay Sync=off", "--set", time.toRawUTF8() }),
+                                                user.work);
+        ASSERT_EQ (run.exitCode, 0) << run.err;
+
+        const auto rendered = readWav (output);
+        ASSERT_GT (rendered.getNumSamples(), impulseAt + 2 * c.echoSamples + c.echoSamples / 2);
+
+        // The first echo already comes at the set time: the set value's glide ended before the render.
+        const auto onset = firstNonZero (rendered, 0);
+        EXPECT_NEAR (onset - impulseAt, c.echoSamples, 1);
+
+        const auto first = loudestIn (rendered, onset, onset + c.echoSamples / 2);
+        const auto second = loudestIn (rendered, onset + c.echoSamples / 2, onset + c.echoSamples * 3 / 2);
+        EXPECT_NEAR (second - first, c.echoSamples, 1);
     }
 }
 

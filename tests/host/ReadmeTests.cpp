@@ -161,7 +161,7 @@ TEST (ReadmeParameters, TheTableHasEveryParameterTheToolListsWithItsRangeAndDefa
         EXPECT_TRUE (row[1].trim().startsWith (parameter[4] + " to " + parameter[5] + ";") || row[1].trim() == parameter[4] + " to " + parameter[5]);
         EXPECT_EQ (row[2].trim(), parameter[3]);
 
-        // "; with Delay Sync off 1ms to 1.0sec": the range under another setting.
+        // "; with Delay Sync off 10ms to 1.0sec": the range under another setting.
         if (row[1].contains ("; with "))
         {
             const auto condition = row[1].fromFirstOccurrenceOf ("; with ", false, false).trim();

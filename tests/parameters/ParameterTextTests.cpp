@@ -243,6 +243,8 @@ INSTANTIATE_TEST_SUITE_P (BipolarPercent,
                                            ParseCase { BipolarPercent, "off", 0.5f },
                                            ParseCase { BipolarPercent, "0", 0.5f },
                                            ParseCase { BipolarPercent, "150", 1.25f },
+                                           ParseCase { BipolarPercent, "+0.4%", 0.5f + (0.4f / 100.0f) * 0.5f },
+                                           ParseCase { BipolarPercent, "-12.5", 0.5f - (12.5f / 100.0f) * 0.5f },
                                            ParseCase { BipolarPercent, "", 0.5f }));
 
 INSTANTIATE_TEST_SUITE_P (Decibels,
@@ -296,6 +298,55 @@ INSTANTIATE_TEST_SUITE_P (BipolarValue,
                                            ParseCase { BipolarValue, "off", 0.0f },
                                            ParseCase { BipolarValue, "0", 0.0f },
                                            ParseCase { NegativeValue, "-150", -150.0f - 0.0001f }));
+
+// A text that a truncating or signed text function writes reads as a value
+// that shows it again, also where the plain rule lands a rounding below the
+// typed number or drops the sign of a zero.
+struct ShownAgainCase
+{
+    int unit;
+    const char* text;
+    const char* shown;
+};
+
+class UnitParseThenText : public testing::TestWithParam<ShownAgainCase>
+{
+};
+
+TEST_P (UnitParseThenText, ShowsTheTypedText)
+{
+    const auto [unit, text, shown] = GetParam();
+    const auto pair = getUnitTexts (unit);
+    ASSERT_NE (pair.parse, nullptr);
+
+    EXPECT_EQ (pair.text (pair.parse (text), 0.0f, 0), shown) << "\"" << text << "\" read as " << pair.parse (text);
+}
+
+INSTANTIATE_TEST_SUITE_P (Percent,
+                          UnitParseThenText,
+                          testing::Values (ShownAgainCase { Percent, "53%", "53%" },
+                                           ShownAgainCase { Percent, "59", "59%" },
+                                           ShownAgainCase { Percent, "52.5%", "52%" },
+                                           ShownAgainCase { Percent, "100%", "100%" },
+                                           ShownAgainCase { StereoWidth, "53%", "53%" }));
+
+INSTANTIATE_TEST_SUITE_P (BipolarPercent,
+                          UnitParseThenText,
+                          testing::Values (ShownAgainCase { BipolarPercent, "-14%", "-14%" },
+                                           ShownAgainCase { BipolarPercent, "+4%", "+4%" },
+                                           ShownAgainCase { BipolarPercent, "+29%", "+29%" },
+                                           ShownAgainCase { BipolarPercent, "+0%", "+0%" },
+                                           ShownAgainCase { BipolarPercent, "-0%", "-0%" },
+                                           ShownAgainCase { BipolarPercent, " -0", "-0%" },
+                                           ShownAgainCase { BipolarPercent, "0%", "off" },
+                                           ShownAgainCase { BipolarPercent, "-100%", "-100%" }));
+
+INSTANTIATE_TEST_SUITE_P (Decibels,
+                          UnitParseThenText,
+                          testing::Values (ShownAgainCase { Decibels, "-0.0 dB", "-0.0 dB" },
+                                           ShownAgainCase { Decibels, "-0", "-0.0 dB" },
+                                           ShownAgainCase { Decibels, "0.0 dB", "0.0 dB" },
+                                           ShownAgainCase { Decibels, "-0.1 dB", "-0.1 dB" }));
 
 TEST (UnitValueParse, WordsTheTextsWriteReadAsTheirNumberRule)
 {

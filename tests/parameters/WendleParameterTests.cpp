@@ -439,6 +439,27 @@ TEST (WendleParameterFloat, UnitTextsAndParsesWorkThroughTheParameter)
     EXPECT_NEAR (cutoff.getValueForText ("316Hz"), 0.5f, 1.0e-3f);
 }
 
+TEST (WendleParameterFloat, AWholeNumberOfHertzComesBackFromTheRangeShowingItself)
+{
+    // Through the log range a typed whole number of Hz comes back a rounding
+    // either side; below it, the text would show the number below.
+    WendleParameterFloat cutoff ({ "Cutoff", 1 }, 0.5f, nullptr, FrequencyLog, { 20.0f, 5000.0f });
+
+    for (int hertz = 20; hertz < 999; ++hertz)
+    {
+        const auto text = juce::String (hertz) + "Hz";
+        const auto value = cutoff.getValueForText (text);
+        EXPECT_EQ (cutoff.getText (value, 100), text) << "read as " << value;
+
+        cutoff.setValue (value);
+        EXPECT_EQ (cutoff.getText (cutoff.getValue(), 100), text) << "stored as " << cutoff.value.load();
+        EXPECT_NEAR (cutoff.value.load(), (float) hertz, 1.0e-3f * (float) hertz) << text;
+    }
+
+    // Numbers between the shown steps read as they are.
+    EXPECT_NEAR (cutoff.convertFrom0to1 (cutoff.getValueForText ("26.5Hz")), 26.5f, 1.0e-4f);
+}
+
 TEST (WendleParameterFloat, TheMaximumLengthNeverShortensAUnitText)
 {
     const WendleParameterFloat cutoff ({ "Cutoff", 1 }, 0.5f, nullptr, FrequencyLog, { 20.0f, 5000.0f });

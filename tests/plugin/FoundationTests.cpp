@@ -135,29 +135,156 @@ TEST (HostedPlugin, DelayTimeTextsFollowDelaySync)
         const char* free;
     };
 
+    // Free: the time the first sphere's delay line plays, v * v + 10 ms.
     const Case cases[] = {
         { 1.0f, "2/1", "1.0sec" },
-        { 0.75f, "1/1T", "750ms" },
-        { 0.5f, "1/4", "500ms" },
-        { 0.4995f, "1/4", "500ms" },
-        { 0.0f, "1/16T", "1ms" },
+        { 0.995f, "2/1", "1.0sec" },
+        { 0.9949f, "2/1", "999ms" },
+        { 0.75f, "1/1T", "572ms" },
+        { 0.5f, "1/4", "260ms" },
+        { 0.4995f, "1/4", "259ms" },
+        { 0.0f, "1/16T", "10ms" },
     };
 
     for (const auto& c : cases)
         EXPECT_EQ (delayTime->getText (c.value, 100), c.synced) << c.value;
 
-    EXPECT_NEAR (delayTime->getValueForText ("1/8t"), 2.0f / 14.0f, 1.0e-6f);
-    EXPECT_NEAR (delayTime->getValueForText ("dotted"), 4.0f / 14.0f, 1.0e-6f);
+    // A division reads as the middle of the values that show it.
+    EXPECT_NEAR (delayTime->getValueForText ("1/8t"), 1.5f / 14.0f, 1.0e-6f);
+    EXPECT_NEAR (delayTime->getValueForText ("1/8D"), 5.5f / 14.0f, 1.0e-6f);
+    EXPECT_NEAR (delayTime->getValueForText ("2/1"), 13.5f / 14.0f, 1.0e-6f);
+    EXPECT_EQ (delayTime->getValueForText ("1/16T"), 0.0f);
+    EXPECT_NEAR (delayTime->getValueForText ("dotted"), 3.5f / 14.0f, 1.0e-6f);
 
     delaySync->setValueNotifyingHost (0.0f);
 
     for (const auto& c : cases)
         EXPECT_EQ (delayTime->getText (c.value, 100), c.free) << c.value;
 
-    const auto typed = delayTime->getValueForText ("100");
-    EXPECT_NEAR (typed, 99.0f * 0.001001001f, 1.0e-6f);
-    EXPECT_EQ (delayTime->getText (typed, 100), "100ms");
-    EXPECT_EQ (delayTime->getValueForText ("250ms"), delayTime->getValueForText ("250"));
+    // A time reads as the value whose time it is, in ms or in seconds.
+    struct Typed
+    {
+        const char* text;
+        float seconds;
+        const char* shown;
+    };
+
+    const Typed typedTimes[] = {
+        { "250ms", 0.25f, "250ms" },
+        { "250", 0.25f, "250ms" },
+        { "250 MS", 0.25f, "250ms" },
+        { "0.25s", 0.25f, "250ms" },
+        { "0.25 sec", 0.25f, "250ms" },
+        { ".29S", 0.29f, "290ms" },
+        { "100.5ms", 0.1005f, "100ms" },
+        { "1.0sec", 1.0f, "1.0sec" },
+        { "1sec", 1.0f, "1.0sec" },
+        { "1010", 1.01f, "1.0sec" },
+        { "10ms", 0.01f, "10ms" },
+    };
+
+    for (const auto& t : typedTimes)
+    {
+        const auto value = delayTime->getValueForText (t.text);
+        EXPECT_NEAR (value * value + 0.01f, t.seconds, 1.0e-6f) << t.text;
+        EXPECT_EQ (delayTime->getText (value, 100), t.shown) << t.text;
+    }
+
+    // Outside the range: clamped to its ends.
+    for (auto* text : { "5ms", "0", "-3s", "-inf" })
+        EXPECT_EQ (delayTime->getValueForText (text), 0.0f) << text;
+
+    for (auto* text : { "1.5sec", "1011ms", "2s", "inf" })
+        EXPECT_EQ (delayTime->getValueForText (text), 1.0f) << text;
+}
+
+namespace
+{
+// Every parameter; "Delay Time" in both Delay Sync states.
+struct ShownTextsCase
+{
+    const char* name;
+    bool synced;
+};
+
+const ShownTextsCase shownTextsCases[] = {
+    { "Spheres", true },
+    { "Filter Cutoff", true },
+    { "Filter Cutoff Spread", true },
+    { "Filter Q", true },
+    { "Filter Q Spread", true },
+    { "Filter Input", true },
+    { "Filter Output", true },
+    { "Delay Time", true },
+    { "Delay Time", false },
+    { "Delay Time Spread", true },
+    { "Delay Feedback", true },
+    { "Delay Feedback Spread", true },
+    { "Delay Sync", true },
+    { "Delay Stereo", true },
+    { "Delay Output", true },
+    { "Delay Enable", true },
+    { "Send", true },
+    { "Mix", true },
+    { "Bypass", true },
+};
+
+/** The texts a parameter shows over its range, sampled finely enough to meet
+    the narrowest step (a millisecond at the top of the free delay time). */
+juce::StringArray sampleShownTexts (juce::AudioProcessorParameter& parameter)
+{
+    constexpr int numSamples = 50000;
+    juce::StringArray texts;
+
+    // The texts follow the value, so neighbours share them.
+    for (int i = 0; i <= numSamples; ++i)
+        if (const auto text = parameter.getText ((float) i / (float) numSamples, 100); texts.isEmpty() || texts[texts.size() - 1] != text)
+            texts.add (text);
+
+    return texts;
+}
+} // namespace
+
+TEST (HostedPlugin, EveryTextAParameterShowsReadsBackAsAValueThatShowsIt)
+{
+    auto plugin = test::loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+
+    // The same parameters in process, to read back the value they store.
+    ZerfalSpheresProcessor processor;
+
+    const auto findOwn = [&] (const juce::String& name) -> juce::AudioProcessorParameter*
+    {
+        for (auto* parameter : processor.getParameters())
+            if (parameter->getName (100) == name)
+                return parameter;
+
+        return nullptr;
+    };
+
+    for (const auto& c : shownTextsCases)
+    {
+        SCOPED_TRACE (juce::String (c.name) + (c.synced ? "" : ", Delay Sync off"));
+        plugin->findParameter ("Delay Sync")->setValueNotifyingHost (c.synced ? 1.0f : 0.0f);
+        processor.delaySync->setValueNotifyingHost (c.synced ? 1.0f : 0.0f);
+
+        auto* hosted = plugin->findParameter (c.name);
+        auto* own = findOwn (c.name);
+        ASSERT_NE (hosted, nullptr);
+        ASSERT_NE (own, nullptr);
+
+        const auto texts = sampleShownTexts (*hosted);
+        EXPECT_GT (texts.size(), 1);
+
+        for (const auto& text : texts)
+        {
+            const auto value = hosted->getValueForText (text);
+            EXPECT_EQ (hosted->getText (value, 100), text) << "read as " << value;
+
+            own->setValueNotifyingHost (own->getValueForText (text));
+            EXPECT_EQ (own->getText (own->getValue(), 100), text) << "stored as " << own->getValue();
+        }
+    }
 }
 
 TEST (HostedPlugin, AcceptsMonoAndStereoLayoutsOnly)

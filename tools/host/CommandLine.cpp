@@ -40,8 +40,12 @@ juce::String getUsage()
            "                         the Bypass the VST3 wrapper adds last (on = bypassed).\n"
            "  --input FILE.wav       the signal to render (default: a built-in example of\n"
            "                         clicks, noise bursts and a chord, 5 s)\n"
-           "  --output FILE.wav      where to write the rendered signal (32-bit float)\n"
-           "  --rate HZ              sample rate, "
+           "  --output FILE.wav      where to write the rendered signal (32-bit float); the\n"
+           "                         plug-in first runs "
+           + number (Limits::prerollSeconds)
+           + " s of silence, discarded, so that the\n"
+             "                         glides the set values start have landed\n"
+             "  --rate HZ              sample rate, "
            + number (Limits::minRate) + " to " + number (Limits::maxRate)
            + " (default 48000; the input's own\n"
              "                         rate when an input is given; with an input it is\n"

@@ -14,6 +14,10 @@ constexpr double minTempo = 20.0, maxTempo = 999.0;
 constexpr double maxTailSeconds = 60.0;
 /** Input plus tail; keeps the rendered buffers to a few hundred megabytes at most. */
 constexpr double maxRenderSeconds = 600.0;
+/** Silence run through the plug-in before the render and discarded, as a DAW
+    that has had it running plays it: every glide that the set values start
+    (a delay time's lasts 0.7 s) has landed when the render begins. */
+constexpr double prerollSeconds = 1.0;
 } // namespace Limits
 
 /** Exit codes: 0 done, 1 a file or the plug-in failed, 2 a refused command line. */

@@ -75,6 +75,14 @@ void HostedPlugin::processBlock (juce::AudioBuffer<float>& block)
     playHead.timeInSamples += block.getNumSamples();
 }
 
+void HostedPlugin::preroll (int numSamples, int blockSize)
+{
+    juce::AudioBuffer<float> silence (instance->getTotalNumInputChannels(), numSamples);
+    silence.clear();
+    playHead.timeInSamples -= numSamples;
+    render (silence, blockSize);
+}
+
 juce::AudioBuffer<float> HostedPlugin::render (const juce::AudioBuffer<float>& input, int blockSize)
 {
     const auto numChannels = juce::jmax (instance->getTotalNumInputChannels(),

@@ -37,6 +37,10 @@ public:
 
     void prepare (double sampleRate, int blockSize);
 
+    /** Runs silence through the plug-in and discards it, the play head
+        starting as far before zero, so that a render after it starts at zero. */
+    void preroll (int numSamples, int blockSize);
+
     /** Runs the input through the plug-in block by block, the play head advancing with it. */
     juce::AudioBuffer<float> render (const juce::AudioBuffer<float>& input, int blockSize);
 

@@ -147,6 +147,7 @@ int run (const juce::StringArray& args)
     plugin->playHead.bpm = options.tempo;
     plugin->playHead.playing = options.playing;
     plugin->prepare (rate, options.block);
+    plugin->preroll (juce::roundToInt (Limits::prerollSeconds * rate), options.block);
 
     const auto output = plugin->render (withTail (input, rate, options.tailSeconds), options.block);
     plugin->getInstance().releaseResources();
