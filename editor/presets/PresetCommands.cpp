@@ -1,12 +1,18 @@
 #include "editor/presets/PresetCommands.h"
 
 #include "editor/presets/MoveToTrash.h"
+#include "engine/settings/FileSystemPath.h"
 
 const juce::String PresetCommands::saveChooserTitle { "Save Preset" };
-const juce::String PresetCommands::saveChooserPattern { "*.vsp" };
+const juce::String PresetCommands::saveChooserPattern { juce::String ("*") + wendle::ComboboxSubmenu::presetExtension };
 const juce::String PresetCommands::saveErrorTitle { "Could not save preset" };
 const juce::String PresetCommands::deleteTitle { "Delete Preset" };
 const juce::String PresetCommands::deleteText { "Are you sure you want to delete " };
+const juce::String PresetCommands::folderRefusal { "A preset name cannot hold \"/\" or lead into a folder that is not there. "
+                                                   "Choose the folder in the browser, then type the name alone." };
+const juce::String PresetCommands::folderNameRefusal { "A folder has that name. Type another name for the preset." };
+const juce::String PresetCommands::keptNote { ". The preset already saved under this name is unchanged." };
+const juce::String PresetCommands::nothingWrittenNote { ". No file was written." };
 
 PresetCommands::PresetCommands (wendle::ComboboxSubmenu& box,
                                 SettingsStore& windowSettings,
@@ -75,13 +81,68 @@ void PresetCommands::onSavePresetFileChosen (const juce::FileChooser& chooser)
     saveToFile (file);
 }
 
-void PresetCommands::saveToFile (const juce::File& file)
+juce::File PresetCommands::withPresetExtension (const juce::File& chosen)
 {
+    const auto path = chosen.getFullPathName();
+    const juce::String extension (wendle::ComboboxSubmenu::presetExtension);
+    return path.endsWith (extension) ? chosen : juce::File (path + extension);
+}
+
+juce::String PresetCommands::getSaveRefusal (const juce::File& target)
+{
+    // JUCE's path functions split a folder name that is not valid UTF-8 at
+    // the wrong place; the file system's own do not.
+    const auto path = FileSystemPath::fromString (target.getFullPathName());
+    std::error_code error;
+
+    if (! std::filesystem::is_directory (path.parent_path(), error))
+        return folderRefusal;
+
+    if (std::filesystem::is_directory (path, error))
+        return folderNameRefusal;
+
+    return {};
+}
+
+void PresetCommands::saveToFile (const juce::File& chosen)
+{
+    // Neither JUCE's chooser nor the desktop's adds the extension, and the
+    // box lists only names ending in it.
+    const auto target = withPresetExtension (chosen);
+
+    if (const auto refusal = getSaveRefusal (target); refusal.isNotEmpty())
+    {
+        showSaveError (refusal);
+        return;
+    }
+
+    // The chooser asked about the name as typed; the preset it becomes may
+    // be there already.
+    if (target != chosen && target.existsAsFile())
+    {
+        juce::WeakReference<PresetCommands> weakThis (this);
+        juce::NativeMessageBox::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon,
+                                                 saveChooserTitle,
+                                                 getOverwriteQuestion (target),
+                                                 nullptr,
+                                                 juce::ModalCallbackFunction::create ([weakThis, target] (int result)
+                                                                                      {
+                                                                                          if (weakThis != nullptr && result != 0)
+                                                                                              weakThis->writePreset (target); }));
+        return;
+    }
+
+    writePreset (target);
+}
+
+void PresetCommands::writePreset (const juce::File& file)
+{
+    const auto replacing = file.existsAsFile();
     const auto result = savePresetFile (file);
 
     if (result.failed())
     {
-        juce::NativeMessageBox::showMessageBoxAsync (juce::MessageBoxIconType::NoIcon, saveErrorTitle, result.getErrorMessage(), nullptr, nullptr);
+        showSaveError (result.getErrorMessage() + (replacing ? keptNote : nothingWrittenNote));
         return;
     }
 
@@ -89,9 +150,19 @@ void PresetCommands::saveToFile (const juce::File& file)
     setCurrentPresetPath (file.getFullPathName());
 }
 
+void PresetCommands::showSaveError (const juce::String& message)
+{
+    juce::NativeMessageBox::showMessageBoxAsync (juce::MessageBoxIconType::NoIcon, saveErrorTitle, message, nullptr, nullptr);
+}
+
+juce::String PresetCommands::getOverwriteQuestion (const juce::File& target) const
+{
+    return "A preset named \"" + wendle::ComboboxSubmenu::getItemText (target.getFullPathName()) + "\" is there already. Replace it?";
+}
+
 juce::String PresetCommands::getDeleteMessage() const
 {
-    return deleteText + getCurrentPresetFile().getFileNameWithoutExtension() + "?";
+    return deleteText + wendle::ComboboxSubmenu::getItemText (presetBox.getCurrentFile()) + "?";
 }
 
 void PresetCommands::onDeletePresetClicked()

@@ -424,13 +424,14 @@ TEST_F (PresetBoxTest, ChoiceFromAMenuOpenDuringARescanSelectsTheShownFile)
         int downKeys;
         juce::String label;
         juce::String file;
+        int numChanges;
     };
 
     // Shown: a:1, b:2, c:3, d:4. Listed by the time of the choice: b:1, c:2, d:3.
     const Case cases[] = {
-        { 3, "c", path ("c.vsp") },
-        { 4, "d", path ("d.vsp") },
-        { 1, "", "" }, // the deleted file itself: nothing is selected, nothing else is loaded
+        { 3, "c", path ("c.vsp"), 1 },
+        { 4, "d", path ("d.vsp"), 1 },
+        { 1, "a (not found)", "", 0 }, // the deleted file itself: nothing is selected or loaded, and the label says so
     };
 
     for (const auto& c : cases)
@@ -461,10 +462,17 @@ TEST_F (PresetBoxTest, ChoiceFromAMenuOpenDuringARescanSelectsTheShownFile)
 
         menuWindow->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
 
-        ASSERT_TRUE (test::pumpMessagesUntil ([&]
-                                              { return filesSeenByListener.size() == 1; },
-                                              2000));
-        EXPECT_EQ (filesSeenByListener[0], c.file);
+        test::pumpMessagesUntil ([&]
+                                 { return filesSeenByListener.size() == c.numChanges && test::findModal<juce::Component>() == nullptr; },
+                                 2000);
+        test::pumpMessages (30);
+        ASSERT_EQ (filesSeenByListener.size(), c.numChanges);
+
+        if (c.numChanges > 0)
+        {
+            EXPECT_EQ (filesSeenByListener[0], c.file);
+        }
+
         EXPECT_EQ (box.getCurrentFile(), c.file);
         EXPECT_EQ (box.label.getText(), c.label);
         filesSeenByListener.clear();

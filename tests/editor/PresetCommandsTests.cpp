@@ -235,7 +235,7 @@ TEST_F (PresetCommandsTest, FailedSaveShowsTheErrorAndChangesNothing)
     auto* alert = waitForModal<juce::AlertWindow>();
     ASSERT_NE (alert, nullptr);
     EXPECT_EQ (alert->getName(), "Could not save preset");
-    EXPECT_EQ (alert->getDescription(), "Could not save preset. The preset was not saved");
+    EXPECT_EQ (alert->getDescription(), "Could not save preset. The preset was not saved. No file was written.");
     EXPECT_EQ (alert->getAlertType(), juce::MessageBoxIconType::NoIcon);
 
     EXPECT_EQ (box.label.getText(), labelBefore);
@@ -270,6 +270,7 @@ TEST_F (PresetCommandsTest, SavingOutsideThePresetsTreeShowsTheNameWithNothingSe
     box.refresh (false);
 
     const auto outside = test::getSettingsBase().getChildFile ("Elsewhere/Out.vsp");
+    ASSERT_TRUE (outside.getParentDirectory().createDirectory().wasOk());
     commands.saveToFile (outside);
 
     EXPECT_EQ (box.label.getText(), "Out");
