@@ -4,6 +4,8 @@
 #include "tests/settings/SettingsTestSupport.h"
 #include "tests/support/FileSizeLimit.h"
 
+#include <filesystem>
+
 using namespace settingsTest;
 
 namespace
@@ -200,6 +202,27 @@ TEST_F (PresetFileTest, SaveCutShortByAFileSizeLimitKeepsThePresetItWouldReplace
     ZerfalSpheresProcessor loaded;
     loaded.loadPresetFile (existing.getFullPathName());
     EXPECT_FLOAT_EQ (loaded.mix->getValue(), 0.125f);
+}
+
+TEST_F (PresetFileTest, PresetsWhoseNamesAreNotUtf8SaveAndLoadUnderTheirOwnBytes)
+{
+    ZerfalSpheresProcessor source;
+    setDistinctValues (source);
+    source.bypass->setValueNotifyingHost (1.0f); // a preset never sets it
+
+    for (const std::string relative : { "caf\xe9.vsp", "Dir\xe9/inner.vsp", "\xff/\xf0.vsp" })
+    {
+        SCOPED_TRACE (relative);
+        const auto rawPath = folder.getFullPathName().toStdString() + "/" + relative;
+        const auto path = juce::String (juce::CharPointer_UTF8 (rawPath.data()), juce::CharPointer_UTF8 (rawPath.data() + rawPath.size()));
+
+        ASSERT_TRUE (source.savePresetFile (juce::File (path)).wasOk());
+        EXPECT_TRUE (std::filesystem::is_regular_file (rawPath)) << "written under the name's own bytes";
+
+        ZerfalSpheresProcessor target;
+        target.loadPresetFile (path);
+        EXPECT_EQ (getValues (target), getValues (source));
+    }
 }
 
 TEST_F (PresetFileTest, LockedParametersAndBypassKeepTheirValuesOnLoad)
