@@ -46,20 +46,26 @@ juce::File PresetCommands::getCurrentPresetFile() const
 juce::File PresetCommands::getSaveStartFile() const
 {
     const auto root = settings.getPresetsFolder();
-    const auto factory = root.getChildFile ("Factory");
+    const auto factory = FileSystemPath::fromString (root.getChildFile ("Factory").getFullPathName());
     const auto user = root.getChildFile ("User");
 
-    const auto current = getCurrentPresetFile();
+    // On the bytes: JUCE's path functions misread a folder name that is not
+    // valid UTF-8, and can run past the end of such a path.
+    const auto current = FileSystemPath::fromString (getCurrentPresetFile().getFullPathName());
+    const auto name = FileSystemPath::toString (current.filename());
+    const auto [factoryEnd, currentPart] = std::mismatch (factory.begin(), factory.end(), current.begin(), current.end());
 
     // Factory presets are never overwritten from here: the copy goes to User,
     // without the Factory subfolders.
-    if (current.isAChildOf (factory))
-        return user.getChildFile (current.getFileName());
+    if (factoryEnd == factory.end() && currentPart != current.end())
+        return user.getChildFile (name);
 
-    if (current.existsAsFile())
-        return current;
+    std::error_code error;
 
-    return user.getChildFile (current.getFileName());
+    if (! current.empty() && std::filesystem::is_regular_file (current, error))
+        return getCurrentPresetFile();
+
+    return user.getChildFile (name);
 }
 
 void PresetCommands::savePresetDialog()

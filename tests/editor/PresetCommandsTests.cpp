@@ -157,6 +157,39 @@ TEST_F (PresetCommandsTest, SaveStartsInUserForFactoryPresetsAndAtTheFileOtherwi
     EXPECT_EQ (commands.getSaveStartFile(), user);
 }
 
+TEST_F (PresetCommandsTest, SaveStartFileKeepsNamesThatAreNotUtf8)
+{
+    const auto user = root.getChildFile ("User");
+
+    struct Case
+    {
+        std::string selected;
+        std::string expected;
+    };
+
+    const Case cases[] = {
+        { "Factory/Dir\xe9/inner.vsp", "User/inner.vsp" },
+        { "Factory/caf\xe9.vsp", "User/caf\xe9.vsp" },
+        { "User/Dir\xe9/x\xff.vsp", "User/Dir\xe9/x\xff.vsp" },
+    };
+
+    const auto rawString = [] (const std::string& bytes)
+    { return juce::String (juce::CharPointer_UTF8 (bytes.data()), juce::CharPointer_UTF8 (bytes.data() + bytes.size())); };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.selected);
+        const auto selected = root.getFullPathName().toStdString() + "/" + c.selected;
+        std::filesystem::create_directories (std::filesystem::path (selected).parent_path());
+        std::ofstream (selected) << "<ZerfalSpheres_SETTINGS/>";
+        box.refresh (false);
+        box.selectPreset (rawString (selected), false);
+        ASSERT_EQ (box.getCurrentFile(), rawString (selected));
+
+        EXPECT_EQ (commands.getSaveStartFile().getFullPathName().toStdString(), root.getFullPathName().toStdString() + "/" + c.expected);
+    }
+}
+
 TEST_F (PresetCommandsTest, SaveDialogOpensAtTheStartFileAndSavesTheChosenFile)
 {
     makePreset ("Factory/Bass/x.vsp");
