@@ -597,29 +597,24 @@ TEST_F (PresetBoxTest, ChoosingOrSteppingToAPresetGoneSinceTheScanLoadsNoNeighbo
         const char* what;
         Change change;
         int selectedBefore;
-        std::function<void (ComboboxSubmenu&)> act;
         juce::String label;
         juce::String current;
         int numChanges;
         juce::String menu;
+        std::function<void (ComboboxSubmenu&)> act;
     };
 
     const Case cases[] = {
-        { "chosen after a delete", Change::deleted, -1, [] (ComboboxSubmenu& b)
-          { b.selectItemById (2); },
-          "b (not found)", "", 0, "a:1,c:2,---,Open presets folder:99999" },
-        { "chosen after a rename", Change::renamed, -1, [] (ComboboxSubmenu& b)
-          { b.selectItemById (2); },
-          "b (not found)", "", 0, "a:1,bb:2,c:3,---,Open presets folder:99999" },
-        { "next after a delete", Change::deleted, 1, [] (ComboboxSubmenu& b)
-          { b.selectNext(); },
-          "c", "c.vsp", 1, "a:1,c:2*,---,Open presets folder:99999" },
-        { "previous after a delete", Change::deleted, 3, [] (ComboboxSubmenu& b)
-          { b.selectPrevious(); },
-          "a", "a.vsp", 1, "a:1*,c:2,---,Open presets folder:99999" },
-        { "next after a rename", Change::renamed, 1, [] (ComboboxSubmenu& b)
-          { b.selectNext(); },
-          "bb", "bb.vsp", 1, "a:1,bb:2*,c:3,---,Open presets folder:99999" },
+        { "chosen after a delete", Change::deleted, -1, "b (not found)", "", 0, "a:1,c:2,---,Open presets folder:99999", [] (ComboboxSubmenu& b)
+          { b.selectItemById (2); } },
+        { "chosen after a rename", Change::renamed, -1, "b (not found)", "", 0, "a:1,bb:2,c:3,---,Open presets folder:99999", [] (ComboboxSubmenu& b)
+          { b.selectItemById (2); } },
+        { "next after a delete", Change::deleted, 1, "c", "c.vsp", 1, "a:1,c:2*,---,Open presets folder:99999", [] (ComboboxSubmenu& b)
+          { b.selectNext(); } },
+        { "previous after a delete", Change::deleted, 3, "a", "a.vsp", 1, "a:1*,c:2,---,Open presets folder:99999", [] (ComboboxSubmenu& b)
+          { b.selectPrevious(); } },
+        { "next after a rename", Change::renamed, 1, "bb", "bb.vsp", 1, "a:1,bb:2*,c:3,---,Open presets folder:99999", [] (ComboboxSubmenu& b)
+          { b.selectNext(); } },
     };
 
     for (const auto& c : cases)
