@@ -58,8 +58,13 @@ void ZerfalSpheresEditor::resized()
     if (window == nullptr)
         return;
 
-    const auto scale = juce::jlimit (minimumScale, maximumScale, getWidth() / (double) designWidth);
-    processor.windowSize = scale;
+    // At the width the held scale gives, the scale stays as it is: opening an
+    // editor changes no option, so its delayed save keeps what another
+    // instance stored.
+    if (getWidth() != (int) (processor.windowSize * designWidth))
+        processor.windowSize = juce::jlimit (minimumScale, maximumScale, getWidth() / (double) designWidth);
+
+    const auto scale = juce::jlimit (minimumScale, maximumScale, processor.windowSize);
 
     window->setTransform (juce::AffineTransform::scale ((float) scale));
     window->setTopLeftPosition (0, 0);

@@ -1,5 +1,7 @@
 #include "editor/presets/MoveToTrash.h"
 
+#include "engine/settings/FileSystemPath.h"
+
 #if JUCE_LINUX || JUCE_BSD
 #include <cerrno>
 #include <fcntl.h>
@@ -91,12 +93,15 @@ bool moveFileToTrash (const juce::File& file)
     if (! createFolderPrivately (trash) || ! createFolderPrivately (filesFolder) || ! createFolderPrivately (infoFolder))
         return false;
 
-    const auto name = file.getFileNameWithoutExtension();
-    const auto extension = file.getFileExtension();
+    // From the bytes: JUCE's own name functions cut a name that is not valid UTF-8.
+    const auto path = FileSystemPath::fromString (file.getFullPathName());
+    const auto fileName = FileSystemPath::toString (path.filename());
+    const auto name = FileSystemPath::toString (path.stem());
+    const auto extension = FileSystemPath::toString (path.extension());
 
     for (int attempt = 1; attempt < 10000; ++attempt)
     {
-        const auto trashName = attempt == 1 ? file.getFileName() : name + " (" + juce::String (attempt) + ")" + extension;
+        const auto trashName = attempt == 1 ? fileName : name + " (" + juce::String (attempt) + ")" + extension;
         const auto infoFile = infoFolder.getChildFile (trashName + ".trashinfo");
         const auto trashedFile = filesFolder.getChildFile (trashName);
 

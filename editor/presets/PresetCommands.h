@@ -34,8 +34,16 @@ public:
     /** Opens the save chooser at getSaveStartFile(). */
     void savePresetDialog();
     void onSavePresetFileChosen (const juce::FileChooser& chooser);
-    /** Saves to the chosen file, then shows it in the box or shows the error. */
-    void saveToFile (const juce::File& file);
+    /** Saves to the chosen file, with ".vsp" added when its name lacks it,
+        then shows it in the box or shows the error. A name that would make
+        a folder, or names one, is refused; a preset that only the added
+        extension names is replaced after a question. */
+    void saveToFile (const juce::File& chosen);
+
+    /** The chosen file with ".vsp" added when its name does not end so. */
+    static juce::File withPresetExtension (const juce::File& chosen);
+    /** Why a preset cannot be saved as this file; empty when it can. */
+    static juce::String getSaveRefusal (const juce::File& target);
 
     /** Opens the delete confirmation for the current preset. */
     void onDeletePresetClicked();
@@ -55,6 +63,11 @@ public:
     static const juce::String saveErrorTitle;
     static const juce::String deleteTitle;
     static const juce::String deleteText;
+    static const juce::String folderRefusal;
+    static const juce::String folderNameRefusal;
+    /** Follow the save's own message: what a failed save left as it was. */
+    static const juce::String keptNote;
+    static const juce::String nothingWrittenNote;
     static constexpr int saveChooserFlags = juce::FileBrowserComponent::saveMode
                                             | juce::FileBrowserComponent::canSelectFiles
                                             | juce::FileBrowserComponent::warnAboutOverwriting;
@@ -65,6 +78,9 @@ public:
 private:
     /** The selected preset, or no file when the selection is not a path. */
     juce::File getCurrentPresetFile() const;
+    void writePreset (const juce::File& file);
+    void showSaveError (const juce::String& message);
+    juce::String getOverwriteQuestion (const juce::File& target) const;
 
     wendle::ComboboxSubmenu& presetBox;
     SettingsStore& settings;

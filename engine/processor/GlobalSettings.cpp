@@ -20,12 +20,47 @@ double limitWindowSize (double size)
     return size < minimumWindowSize ? minimumWindowSize : std::min (size, maximumWindowSize);
 }
 
-float limitImageAdjustment (double adjustment)
+double limitImageAdjustment (double adjustment)
 {
     if (std::isnan (adjustment))
-        return 0.0f;
+        return 0.0;
 
-    return (float) juce::jlimit (-imageAdjustmentLimit, imageAdjustmentLimit, adjustment);
+    return juce::jlimit (-imageAdjustmentLimit, imageAdjustmentLimit, adjustment);
+}
+
+/** Writes an on/off option when this instance changed it since it last read
+    or wrote it, or when the file lacks it. */
+void saveFlag (SettingsStore& settings, const juce::XmlElement& file, const char* key, bool held, bool& onFile)
+{
+    if (held == onFile && file.hasAttribute (key))
+        return;
+
+    settings.setProductInt (key, held ? 1 : 0);
+    onFile = held;
+}
+
+/** As saveFlag for a real option; when this instance did not change it, a
+    value in the file that no reader takes as it is (out of range, not a
+    number) is replaced by the value every reader takes. */
+void saveReal (SettingsStore& settings,
+               const juce::XmlElement& file,
+               const char* key,
+               double held,
+               double& onFile,
+               double (*limit) (double))
+{
+    if (held != onFile || ! file.hasAttribute (key))
+    {
+        settings.setProductDouble (key, held);
+        onFile = held;
+        return;
+    }
+
+    const auto stored = settings.getProductDouble (key, held);
+    const auto limited = limit (stored);
+
+    if (limited != stored)
+        settings.setProductDouble (key, limited);
 }
 } // namespace
 
@@ -42,8 +77,9 @@ void ZerfalSpheresProcessor::loadGlobalSettings()
     clearBypass = settings.getProductBool ("ClearBypass", false);
     softClip = settings.getProductBool ("SoftClip", false);
     hardClip = settings.getProductBool ("HardClip", true);
-    brightness = limitImageAdjustment (settings.getProductDouble ("Brightness", 0.0));
-    contrast = limitImageAdjustment (settings.getProductDouble ("Contrast", 0.0));
+    brightness = (float) limitImageAdjustment (settings.getProductDouble ("Brightness", 0.0));
+    contrast = (float) limitImageAdjustment (settings.getProductDouble ("Contrast", 0.0));
+    productOptionsOnFile = { windowSize, clearStart, clearReset, clearBypass, softClip, hardClip, (double) brightness, (double) contrast };
 
     if (brightness != 0.0f || contrast != 0.0f)
         runImageJob();
@@ -51,15 +87,23 @@ void ZerfalSpheresProcessor::loadGlobalSettings()
 
 bool ZerfalSpheresProcessor::saveGlobalSettings()
 {
-    // Reload first, so keys other instances wrote since our last load survive.
-    settings.loadProduct();
-    settings.setProductDouble ("WindowSize", limitWindowSize (windowSize));
-    settings.setProductInt ("ClearStart", clearStart ? 1 : 0);
-    settings.setProductInt ("ClearReset", clearReset ? 1 : 0);
-    settings.setProductInt ("ClearBypass", clearBypass ? 1 : 0);
-    settings.setProductInt ("SoftClip", softClip ? 1 : 0);
-    settings.setProductInt ("HardClip", hardClip ? 1 : 0);
-    settings.setProductDouble ("Brightness", (double) brightness);
-    settings.setProductDouble ("Contrast", (double) contrast);
-    return settings.saveProduct();
+    // On top of the file as it is now: only what this instance changed goes
+    // in, so options other instances saved since our last load stay.
+    const auto& file = *settings.loadProduct();
+    auto onFile = productOptionsOnFile;
+    saveReal (settings, file, "WindowSize", limitWindowSize (windowSize), onFile.windowSize, limitWindowSize);
+    saveFlag (settings, file, "ClearStart", clearStart, onFile.clearStart);
+    saveFlag (settings, file, "ClearReset", clearReset, onFile.clearReset);
+    saveFlag (settings, file, "ClearBypass", clearBypass, onFile.clearBypass);
+    saveFlag (settings, file, "SoftClip", softClip, onFile.softClip);
+    saveFlag (settings, file, "HardClip", hardClip, onFile.hardClip);
+    saveReal (settings, file, "Brightness", (double) brightness, onFile.brightness, limitImageAdjustment);
+    saveReal (settings, file, "Contrast", (double) contrast, onFile.contrast, limitImageAdjustment);
+
+    // A failed write leaves the changes to the next save.
+    if (! settings.saveProduct())
+        return false;
+
+    productOptionsOnFile = onFile;
+    return true;
 }

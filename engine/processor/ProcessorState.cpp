@@ -8,6 +8,7 @@
 #include "engine/parameters/WendleParameterChoice.h"
 #include "engine/parameters/WendleParameterFloat.h"
 #include "engine/processor/WendleProcessor.h"
+#include "engine/settings/FileReplacement.h"
 #include "engine/settings/UntrustedXml.h"
 #include "plugin/PluginIdentity.h"
 
@@ -169,12 +170,13 @@ void ProcessorState::loadPresetFile (const juce::String& path)
 juce::Result ProcessorState::savePresetFile (const juce::File& file)
 {
     const auto element = createSettingsXml();
-    file.create();
+    juce::MemoryOutputStream text;
+    element->writeTo (text, {});
 
-    // An earlier preset left in place by a failed write would pass the check below.
-    const auto written = element->writeTo (file, {});
-
-    if (written && isMarkedFile (file, saveMarker))
+    // Checked in full before it takes the place of a preset of that name,
+    // which a failed save leaves as it was.
+    if (replaceFileContent (file, text.getMemoryBlock(), [] (const juce::File& written)
+                            { return isMarkedFile (written, saveMarker); }))
         return juce::Result::ok();
 
     return juce::Result::fail (saveFailedMessage);

@@ -85,7 +85,20 @@ public:
 
     // Options in the settings files.
     void loadGlobalSettings();
+    /** Writes the product options this instance changed since it last read or
+        wrote them, on top of the file as it is now: options another instance
+        saved meanwhile stay. */
     bool saveGlobalSettings();
+
+    /** The product options as this instance last read them from its file or
+        wrote them there. */
+    struct ProductOptions
+    {
+        double windowSize = 1.0;
+        bool clearStart = true, clearReset = false, clearBypass = false, softClip = false, hardClip = true;
+        double brightness = 0.0, contrast = 0.0;
+    };
+    ProductOptions productOptionsOnFile;
 
     /** The one change callback of every parameter: the next block recomputes the spheres. */
     void onParameterChanged (const juce::String& name, float normalisedValue);

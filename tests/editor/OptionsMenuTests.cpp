@@ -770,3 +770,53 @@ TEST (OptionsMenu, GearButtonOpensTheCurrentMenuAtTheButtonInsideTheWindow)
                                           { return window.aboutWindow.isVisible(); },
                                           generousMilliseconds));
 }
+
+TEST (OptionsMenu, OptionSetInOneInstanceSurvivesTheDelayedSaveOfAnother)
+{
+    struct Case
+    {
+        const char* path;
+        const char* key;
+        double stored;
+    };
+
+    const Case cases[] = {
+        { "Global Settings > Clip > Soft Clip", "SoftClip", 1.0 },
+        { "Global Settings > Clear Buffer > Host Reset", "ClearReset", 1.0 },
+        { "Global Settings > Clear Buffer > Bypass Button", "ClearBypass", 1.0 },
+        { "Image Adjustments > Brightness > +10%", "Brightness", (double) 0.1f },
+        { "Image Adjustments > Contrast > -5%", "Contrast", (double) -0.05f },
+        { "Window Size > Big", "WindowSize", 1.25 },
+    };
+
+    const auto stored = [] (const char* key)
+    { return readSettingsFile (test::getProductSettingsFile())->getDoubleAttribute (key, -99.0); };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.path);
+        EditorSession first;
+        test::FileWriteCounter firstOpening (test::getProductSettingsFile());
+        ASSERT_TRUE (firstOpening.pumpUntilWrites (1, generousMilliseconds));
+
+        // Made before the change, so it holds the earlier value.
+        ZerfalSpheresProcessor second;
+        pick (first.window(), c.path);
+        ASSERT_NEAR (stored (c.key), c.stored, 1e-9);
+
+        test::FileWriteCounter secondOpening (test::getProductSettingsFile());
+        {
+            ZerfalSpheresEditor secondEditor (second);
+            ASSERT_TRUE (secondOpening.pumpUntilWrites (1, generousMilliseconds));
+            secondOpening.pumpFor (200);
+        }
+
+        EXPECT_NEAR (stored (c.key), c.stored, 1e-9) << "the second editor's save keeps the first instance's option";
+
+        // The second's own change goes in beside it.
+        second.hardClip = false;
+        ASSERT_TRUE (second.saveGlobalSettings());
+        EXPECT_NEAR (stored (c.key), c.stored, 1e-9);
+        EXPECT_EQ (stored ("HardClip"), 0.0);
+    }
+}

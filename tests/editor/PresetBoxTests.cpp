@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace
 {
 using wendle::ComboboxSubmenu;
@@ -424,13 +427,14 @@ TEST_F (PresetBoxTest, ChoiceFromAMenuOpenDuringARescanSelectsTheShownFile)
         int downKeys;
         juce::String label;
         juce::String file;
+        int numChanges;
     };
 
     // Shown: a:1, b:2, c:3, d:4. Listed by the time of the choice: b:1, c:2, d:3.
     const Case cases[] = {
-        { 3, "c", path ("c.vsp") },
-        { 4, "d", path ("d.vsp") },
-        { 1, "", "" }, // the deleted file itself: nothing is selected, nothing else is loaded
+        { 3, "c", path ("c.vsp"), 1 },
+        { 4, "d", path ("d.vsp"), 1 },
+        { 1, "a (not found)", "", 0 }, // the deleted file itself: nothing is selected or loaded, and the label says so
     };
 
     for (const auto& c : cases)
@@ -461,10 +465,17 @@ TEST_F (PresetBoxTest, ChoiceFromAMenuOpenDuringARescanSelectsTheShownFile)
 
         menuWindow->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
 
-        ASSERT_TRUE (test::pumpMessagesUntil ([&]
-                                              { return filesSeenByListener.size() == 1; },
-                                              2000));
-        EXPECT_EQ (filesSeenByListener[0], c.file);
+        test::pumpMessagesUntil ([&]
+                                 { return filesSeenByListener.size() == c.numChanges && test::findModal<juce::Component>() == nullptr; },
+                                 2000);
+        test::pumpMessages (30);
+        ASSERT_EQ (filesSeenByListener.size(), c.numChanges);
+
+        if (c.numChanges > 0)
+        {
+            EXPECT_EQ (filesSeenByListener[0], c.file);
+        }
+
         EXPECT_EQ (box.getCurrentFile(), c.file);
         EXPECT_EQ (box.label.getText(), c.label);
         filesSeenByListener.clear();
@@ -550,3 +561,204 @@ TEST_F (PresetBoxTest, LabelFillsTheBoxAndPassesClicksOn)
     EXPECT_FALSE (interceptsChildren);
 }
 } // namespace
+
+namespace
+{
+/** Creates a file under a name given as raw bytes, which need not be UTF-8. */
+std::string makeRawFile (const juce::File& folder, const std::string& relativeBytes)
+{
+    const auto path = folder.getFullPathName().toStdString() + "/" + relativeBytes;
+    std::filesystem::create_directories (std::filesystem::path (path).parent_path());
+    std::ofstream (path, std::ios::binary) << "<ZerfalSpheres_SETTINGS/>";
+    return path;
+}
+
+/** Sets a folder's modification time an hour back, so that a scan after it
+    counts as settled, and returns that time. */
+std::filesystem::file_time_type ageFolder (const juce::File& folder)
+{
+    const auto path = std::filesystem::path (folder.getFullPathName().toStdString());
+    const auto aged = std::filesystem::file_time_type::clock::now() - std::chrono::hours (1);
+    std::filesystem::last_write_time (path, aged);
+    return aged;
+}
+} // namespace
+
+TEST_F (PresetBoxTest, ChoosingOrSteppingToAPresetGoneSinceTheScanLoadsNoNeighbour)
+{
+    enum class Change
+    {
+        deleted,
+        renamed
+    };
+
+    struct Case
+    {
+        const char* what;
+        Change change;
+        int selectedBefore;
+        juce::String label;
+        juce::String current;
+        int numChanges;
+        juce::String menu;
+        std::function<void (ComboboxSubmenu&)> act;
+    };
+
+    const Case cases[] = {
+        { "chosen after a delete", Change::deleted, -1, "b (not found)", "", 0, "a:1,c:2,---,Open presets folder:99999", [] (ComboboxSubmenu& b)
+          { b.selectItemById (2); } },
+        { "chosen after a rename", Change::renamed, -1, "b (not found)", "", 0, "a:1,bb:2,c:3,---,Open presets folder:99999", [] (ComboboxSubmenu& b)
+          { b.selectItemById (2); } },
+        { "next after a delete", Change::deleted, 1, "c", "c.vsp", 1, "a:1,c:2*,---,Open presets folder:99999", [] (ComboboxSubmenu& b)
+          { b.selectNext(); } },
+        { "previous after a delete", Change::deleted, 3, "a", "a.vsp", 1, "a:1*,c:2,---,Open presets folder:99999", [] (ComboboxSubmenu& b)
+          { b.selectPrevious(); } },
+        { "next after a rename", Change::renamed, 1, "bb", "bb.vsp", 1, "a:1,bb:2*,c:3,---,Open presets folder:99999", [] (ComboboxSubmenu& b)
+          { b.selectNext(); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        test::clearSettingsBase();
+        ASSERT_TRUE (root.createDirectory().wasOk());
+
+        for (const auto* name : { "a.vsp", "b.vsp", "c.vsp" })
+            makePreset (name);
+
+        const auto aged = ageFolder (root);
+        box.refresh (false);
+        box.selectPreset (c.selectedBefore > 0 ? box.presetPaths[c.selectedBefore - 1] : "", false);
+        box.selectedItemId = c.selectedBefore;
+
+        // Changed behind the box's back, as another instance would, within
+        // one tick of the folder's clock: the box cannot tell from the time.
+        if (c.change == Change::deleted)
+            ASSERT_TRUE (juce::File (path ("b.vsp")).deleteFile());
+        else
+            ASSERT_TRUE (juce::File (path ("b.vsp")).moveFileTo (juce::File (path ("bb.vsp"))));
+
+        std::filesystem::last_write_time (std::filesystem::path (root.getFullPathName().toStdString()), aged);
+        deliveredChanges();
+
+        juce::StringArray filesSeenByListener;
+        changes.onChange = [&]
+        { filesSeenByListener.add (box.getCurrentFile()); };
+
+        c.act (box);
+
+        EXPECT_EQ (deliveredChanges(), c.numChanges);
+        EXPECT_EQ (box.label.getText(), c.label);
+        EXPECT_EQ (box.getCurrentFile(), c.current.isEmpty() ? juce::String() : path (c.current));
+
+        for (const auto& loaded : filesSeenByListener)
+            EXPECT_EQ (ComboboxSubmenu::getItemText (loaded), box.label.getText()) << "the file loaded is the one the label names";
+
+        EXPECT_EQ (test::describeMenu (box.menu), c.menu);
+        changes.onChange = nullptr;
+    }
+}
+
+TEST_F (PresetBoxTest, ChoicesAndStepsRescanOnlyWhenAFolderChanged)
+{
+    makePreset ("User/a.vsp");
+    makePreset ("User/b.vsp");
+    const auto user = root.getChildFile ("User");
+    const auto agedUser = ageFolder (user);
+    ageFolder (root);
+    box.refresh (false);
+
+    // A file slipped in while the folder's time was kept: the box does not
+    // look for it, so choices and steps did not rescan.
+    makePreset ("User/aa.vsp");
+    std::filesystem::last_write_time (std::filesystem::path (user.getFullPathName().toStdString()), agedUser);
+    box.selectItemById (1);
+    box.selectNext();
+    box.selectPrevious();
+    EXPECT_EQ (test::describeMenu (box.menu), "User{a:1*,b:2},---,Open presets folder:99999");
+
+    // A change the folder's time shows: the next step scans, over the tree as it is now.
+    makePreset ("User/ab.vsp");
+    box.selectNext();
+    EXPECT_EQ (box.label.getText(), "aa");
+    EXPECT_EQ (test::describeMenu (box.menu), "User{a:1,aa:2*,ab:3,b:4},---,Open presets folder:99999");
+}
+
+TEST_F (PresetBoxTest, IdsStopBelowTheFolderItem)
+{
+    // Many empty files are quick to make; only the count matters here.
+    const auto folder = std::filesystem::path (root.getFullPathName().toStdString()) / "Many";
+    std::filesystem::create_directories (folder);
+
+    for (int index = 0; index < ComboboxSubmenu::maximumPresetItems + 5; ++index)
+        std::ofstream (folder / ("p" + std::to_string (index) + ".vsp"));
+
+    makePreset ("z.vsp");
+    box.refresh (false);
+
+    EXPECT_EQ (box.presetPaths.size(), ComboboxSubmenu::maximumPresetItems);
+    EXPECT_EQ (box.nextItemId, ComboboxSubmenu::OpenPresetsFolderItemId);
+
+    // The last preset item steps on to the first, never to the folder item.
+    box.selectedItemId = ComboboxSubmenu::maximumPresetItems;
+    box.selectNext();
+    EXPECT_EQ (box.selectedItemId, 1);
+    EXPECT_TRUE (revealed.isEmpty());
+    box.selectPrevious();
+    EXPECT_EQ (box.selectedItemId, ComboboxSubmenu::maximumPresetItems);
+    EXPECT_TRUE (revealed.isEmpty());
+}
+
+TEST_F (PresetBoxTest, NamesThatAreNotUtf8AreShownWholeAndStillReachTheirFiles)
+{
+    struct Case
+    {
+        std::string bytes;
+        const char* shown;
+    };
+
+    // Folders and names as raw bytes; "\xef\xbf\xbd" is U+FFFD.
+    const Case cases[] = {
+        { "caf\xe9.vsp", "caf\xef\xbf\xbd" },
+        { "Dir\xe9/inner.vsp", "inner" },
+        { "Dir\xe9/\xff\xfe.vsp", "\xef\xbf\xbd\xef\xbf\xbd" },
+        { "cut\xe2\x82.vsp", "cut\xef\xbf\xbd\xef\xbf\xbd" },
+        { "nul\xc0\x80.vsp", "nul\xef\xbf\xbd\xef\xbf\xbd" },
+        { "half\xed\xa0\x80.vsp", "half\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd" },
+        { "Caf\xc3\xa9 \xf0\x9f\x8e\xb9.vsp", "Caf\xc3\xa9 \xf0\x9f\x8e\xb9" },
+        { "\xe9\xe9\xe9.v.vsp", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd.v" },
+    };
+
+    std::vector<std::string> rawPaths;
+
+    for (const auto& c : cases)
+        rawPaths.push_back (makeRawFile (root, c.bytes));
+
+    box.refresh (false);
+
+    EXPECT_EQ (test::describeMenu (box.menu),
+               juce::String (juce::CharPointer_UTF8 ("Dir\xef\xbf\xbd{\xef\xbf\xbd\xef\xbf\xbd:1,inner:2},"
+                                                     "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd.v:3,Caf\xc3\xa9 \xf0\x9f\x8e\xb9:4,"
+                                                     "caf\xef\xbf\xbd:5,cut\xef\xbf\xbd\xef\xbf\xbd:6,"
+                                                     "half\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd:7,nul\xef\xbf\xbd\xef\xbf\xbd:8,"
+                                                     "---,Open presets folder:99999")));
+
+    for (size_t index = 0; index < std::size (cases); ++index)
+    {
+        const auto& c = cases[index];
+        SCOPED_TRACE (juce::String (juce::CharPointer_UTF8 (c.shown)));
+        const auto itemId = box.presetPaths.indexOf (juce::String (juce::CharPointer_UTF8 (rawPaths[index].data()),
+                                                                   juce::CharPointer_UTF8 (rawPaths[index].data() + rawPaths[index].size())))
+                            + 1;
+        ASSERT_GT (itemId, 0);
+
+        box.selectItemById (itemId);
+        EXPECT_EQ (box.label.getText(), juce::String (juce::CharPointer_UTF8 (c.shown)));
+        EXPECT_EQ (box.getCurrentFile().toStdString(), rawPaths[index]) << "the path keeps the file's own bytes";
+        EXPECT_TRUE (std::filesystem::is_regular_file (box.getCurrentFile().toStdString()));
+
+        box.selectPreset (box.getCurrentFile(), false);
+        EXPECT_EQ (box.label.getText(), juce::String (juce::CharPointer_UTF8 (c.shown)));
+        EXPECT_EQ (box.selectedItemId, itemId);
+    }
+}

@@ -1,8 +1,13 @@
 #include "editor/presets/MoveToTrash.h"
 #include "editor/presets/PresetCommands.h"
+#include "engine/processor/ZerfalSpheresProcessor.h"
 #include "tests/editor/ControlsTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace
 {
@@ -152,6 +157,39 @@ TEST_F (PresetCommandsTest, SaveStartsInUserForFactoryPresetsAndAtTheFileOtherwi
     EXPECT_EQ (commands.getSaveStartFile(), user);
 }
 
+TEST_F (PresetCommandsTest, SaveStartFileKeepsNamesThatAreNotUtf8)
+{
+    const auto user = root.getChildFile ("User");
+
+    struct Case
+    {
+        std::string selected;
+        std::string expected;
+    };
+
+    const Case cases[] = {
+        { "Factory/Dir\xe9/inner.vsp", "User/inner.vsp" },
+        { "Factory/caf\xe9.vsp", "User/caf\xe9.vsp" },
+        { "User/Dir\xe9/x\xff.vsp", "User/Dir\xe9/x\xff.vsp" },
+    };
+
+    const auto rawString = [] (const std::string& bytes)
+    { return juce::String (juce::CharPointer_UTF8 (bytes.data()), juce::CharPointer_UTF8 (bytes.data() + bytes.size())); };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.selected);
+        const auto selected = root.getFullPathName().toStdString() + "/" + c.selected;
+        std::filesystem::create_directories (std::filesystem::path (selected).parent_path());
+        std::ofstream (selected) << "<ZerfalSpheres_SETTINGS/>";
+        box.refresh (false);
+        box.selectPreset (rawString (selected), false);
+        ASSERT_EQ (box.getCurrentFile(), rawString (selected));
+
+        EXPECT_EQ (commands.getSaveStartFile().getFullPathName().toStdString(), root.getFullPathName().toStdString() + "/" + c.expected);
+    }
+}
+
 TEST_F (PresetCommandsTest, SaveDialogOpensAtTheStartFileAndSavesTheChosenFile)
 {
     makePreset ("Factory/Bass/x.vsp");
@@ -180,6 +218,185 @@ TEST_F (PresetCommandsTest, SaveDialogOpensAtTheStartFileAndSavesTheChosenFile)
     EXPECT_EQ (currentPresetPaths, juce::StringArray (saved.getFullPathName()));
     EXPECT_EQ (deliveredChanges(), 0) << "nothing is loaded after a save";
     EXPECT_NE (commands.fileChooser, nullptr) << "the chooser is kept until the next save";
+}
+
+/** Types a name into an open save chooser and presses its Save button. */
+void typeNameAndSave (juce::FileChooserDialogBox& dialog, const juce::String& name)
+{
+    auto* browser = test::findChildOfType<juce::FileBrowserComponent> (dialog);
+    ASSERT_NE (browser, nullptr);
+    juce::TextEditor* nameBox = nullptr;
+
+    for (auto* child : browser->getChildren())
+        if (auto* editor = dynamic_cast<juce::TextEditor*> (child))
+            nameBox = editor;
+
+    ASSERT_NE (nameBox, nullptr);
+    nameBox->setText (name, true);
+    auto* saveButton = findButtonWithText (dialog, juce::translate ("Save"));
+    ASSERT_NE (saveButton, nullptr);
+    saveButton->triggerClick();
+}
+
+TEST_F (PresetCommandsTest, TypedNamesBecomePresetsTheBoxListsOrAreRefused)
+{
+    const auto user = root.getChildFile ("User");
+    makePreset ("User/Existing.vsp");
+    makePreset ("Other/o.vsp");
+    ASSERT_TRUE (user.getChildFile ("Folder.vsp").createDirectory().wasOk());
+    const auto treeBefore = root.findChildFiles (juce::File::findDirectories, true);
+
+    struct Case
+    {
+        juce::String typed;
+        juce::String saved; // empty: refused, with this text in the error box
+        juce::String error;
+        bool asksToReplace = false;
+    };
+
+    const Case cases[] = {
+        { "My Lead", "User/My Lead.vsp", {} },
+        { "Pad.vsp", "User/Pad.vsp", {} },
+        { "Two.Dots", "User/Two.Dots.vsp", {} },
+        { "Pad.VSP", "User/Pad.VSP.vsp", {} },
+        { "../Other/Up", "Other/Up.vsp", {} }, // an existing folder, listed by the box
+        { "a/b", {}, PresetCommands::folderRefusal },
+        { "New Folder/Deep/x.vsp", {}, PresetCommands::folderRefusal },
+        { "Folder", {}, PresetCommands::folderNameRefusal },
+        { "Existing", "User/Existing.vsp", {}, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.typed);
+        savedFiles.clear();
+        currentPresetPaths.clear();
+        box.refresh (true);
+
+        commands.savePresetDialog();
+        auto* dialog = waitForModal<juce::FileChooserDialogBox>();
+        ASSERT_NE (dialog, nullptr);
+        typeNameAndSave (*dialog, c.typed);
+
+        if (c.asksToReplace)
+        {
+            // JUCE's chooser asked about "Existing", which is not there; the box asks about the preset.
+            auto* question = waitForModal<juce::AlertWindow>();
+            ASSERT_NE (question, nullptr);
+            EXPECT_EQ (question->getDescription(), "Save Preset. A preset named \"Existing\" is there already. Replace it?");
+            EXPECT_TRUE (savedFiles.isEmpty()) << "not before the answer";
+            question->triggerButtonClick (juce::translate ("OK"));
+        }
+
+        if (c.saved.isNotEmpty())
+        {
+            ASSERT_TRUE (test::pumpMessagesUntil ([this]
+                                                  { return savedFiles.size() == 1; },
+                                                  3000));
+            const auto saved = root.getChildFile (c.saved);
+            EXPECT_EQ (savedFiles[0], saved);
+            EXPECT_TRUE (box.presetPaths.contains (saved.getFullPathName())) << "the box lists what was saved";
+            EXPECT_EQ (box.getCurrentFile(), saved.getFullPathName());
+            EXPECT_EQ (box.label.getText(), wendle::ComboboxSubmenu::getItemText (saved.getFullPathName()));
+            EXPECT_EQ (currentPresetPaths, juce::StringArray (saved.getFullPathName()));
+            ASSERT_TRUE (saved.deleteFile() || c.asksToReplace);
+            continue;
+        }
+
+        auto* alert = waitForModal<juce::AlertWindow>();
+        ASSERT_NE (alert, nullptr);
+        EXPECT_EQ (alert->getName(), PresetCommands::saveErrorTitle);
+        EXPECT_EQ (alert->getDescription(), PresetCommands::saveErrorTitle + ". " + c.error);
+        alert->triggerButtonClick (juce::translate ("OK"));
+        test::pumpMessagesUntil ([]
+                                 { return test::findModal<juce::AlertWindow>() == nullptr; },
+                                 3000);
+        EXPECT_TRUE (savedFiles.isEmpty());
+        EXPECT_TRUE (currentPresetPaths.isEmpty());
+    }
+
+    EXPECT_EQ (root.findChildFiles (juce::File::findDirectories, true), treeBefore) << "no folder was made";
+}
+
+TEST_F (PresetCommandsTest, AnswerToTheReplaceQuestionAfterTheCommandsAreGoneDoesNothing)
+{
+    makePreset ("User/Existing.vsp");
+    const auto before = root.getChildFile ("User/Existing.vsp").loadFileAsString();
+    auto shortLived = std::make_unique<PresetCommands> (
+        box, settings, [this] (const juce::File& file)
+        { return savePreset (file); },
+        [] (const juce::String&) {});
+
+    shortLived->saveToFile (root.getChildFile ("User/Existing"));
+    auto* question = waitForModal<juce::AlertWindow>();
+    ASSERT_NE (question, nullptr);
+    shortLived.reset();
+    question->triggerButtonClick (juce::translate ("OK"));
+    test::pumpMessages (100);
+
+    EXPECT_TRUE (savedFiles.isEmpty());
+
+    // Cancelled: nothing either.
+    commands.saveToFile (root.getChildFile ("User/Existing"));
+    question = waitForModal<juce::AlertWindow>();
+    ASSERT_NE (question, nullptr);
+    question->triggerButtonClick (juce::translate ("Cancel"));
+    test::pumpMessages (100);
+    EXPECT_TRUE (savedFiles.isEmpty());
+}
+
+TEST_F (PresetCommandsTest, SaveFailedUnderAFileSizeLimitKeepsTheOldPresetAndSaysSo)
+{
+    ZerfalSpheresProcessor processor;
+    PresetCommands realCommands { box,
+                                  settings,
+                                  [&processor] (const juce::File& file)
+                                  {
+                                      const test::FileSizeLimit limit (300);
+                                      return processor.savePresetFile (file);
+                                  },
+                                  [this] (const juce::String& path)
+                                  { currentPresetPaths.add (path); } };
+
+    const auto existing = root.getChildFile ("User/Existing.vsp");
+    ASSERT_TRUE (processor.savePresetFile (existing).wasOk());
+    juce::MemoryBlock before;
+    ASSERT_TRUE (existing.loadFileAsData (before));
+    ASSERT_GT (before.getSize(), 300u);
+    selectPreset (existing);
+    const auto listing = root.findChildFiles (juce::File::findFilesAndDirectories, true);
+
+    struct Case
+    {
+        const char* chosen;
+        juce::String note;
+    };
+
+    const Case cases[] = {
+        { "User/Existing.vsp", PresetCommands::keptNote },
+        { "User/Brand New", PresetCommands::nothingWrittenNote },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.chosen);
+        realCommands.saveToFile (root.getChildFile (c.chosen));
+
+        auto* alert = waitForModal<juce::AlertWindow>();
+        ASSERT_NE (alert, nullptr);
+        EXPECT_EQ (alert->getDescription(), PresetCommands::saveErrorTitle + ". The preset was not saved" + c.note);
+        alert->triggerButtonClick (juce::translate ("OK"));
+        test::pumpMessagesUntil ([]
+                                 { return test::findModal<juce::AlertWindow>() == nullptr; },
+                                 3000);
+
+        juce::MemoryBlock after;
+        ASSERT_TRUE (existing.loadFileAsData (after));
+        EXPECT_TRUE (after == before) << "the old preset is byte-identical";
+        EXPECT_EQ (root.findChildFiles (juce::File::findFilesAndDirectories, true), listing) << "nothing new or partial is left";
+        EXPECT_EQ (box.getCurrentFile(), existing.getFullPathName());
+        EXPECT_TRUE (currentPresetPaths.isEmpty());
+    }
 }
 
 TEST_F (PresetCommandsTest, CancelledSaveDialogDoesNothing)
@@ -235,7 +452,7 @@ TEST_F (PresetCommandsTest, FailedSaveShowsTheErrorAndChangesNothing)
     auto* alert = waitForModal<juce::AlertWindow>();
     ASSERT_NE (alert, nullptr);
     EXPECT_EQ (alert->getName(), "Could not save preset");
-    EXPECT_EQ (alert->getDescription(), "Could not save preset. The preset was not saved");
+    EXPECT_EQ (alert->getDescription(), "Could not save preset. The preset was not saved. No file was written.");
     EXPECT_EQ (alert->getAlertType(), juce::MessageBoxIconType::NoIcon);
 
     EXPECT_EQ (box.label.getText(), labelBefore);
@@ -270,6 +487,7 @@ TEST_F (PresetCommandsTest, SavingOutsideThePresetsTreeShowsTheNameWithNothingSe
     box.refresh (false);
 
     const auto outside = test::getSettingsBase().getChildFile ("Elsewhere/Out.vsp");
+    ASSERT_TRUE (outside.getParentDirectory().createDirectory().wasOk());
     commands.saveToFile (outside);
 
     EXPECT_EQ (box.label.getText(), "Out");
@@ -327,6 +545,44 @@ TEST_F (PresetCommandsTest, DeleteConfirmedMovesTheFileToTheTrashAndRescansLater
                                           { return box.nextItemId == 2; },
                                           5000));
     EXPECT_EQ (test::describeMenu (box.menu), "Factory{Bass{}},User{u:1},---,Open presets folder:99999");
+}
+
+TEST_F (PresetCommandsTest, DeletingAPresetWhoseNameIsNotUtf8AsksWithItsReadableNameAndMovesTheRealFile)
+{
+    struct Case
+    {
+        std::string bytes;
+        const char* shownName;
+        std::string trashedName;
+    };
+
+    const Case cases[] = {
+        { "caf\xe9.vsp", "caf\xef\xbf\xbd", "caf\xe9.vsp" },
+        { "Dir\xe9/inner.vsp", "inner", "inner.vsp" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (juce::CharPointer_UTF8 (c.shownName)));
+        const auto rawPath = root.getFullPathName().toStdString() + "/" + c.bytes;
+        std::filesystem::create_directories (std::filesystem::path (rawPath).parent_path());
+        std::ofstream (rawPath, std::ios::binary) << "<ZerfalSpheres_SETTINGS/>";
+        box.refresh (false);
+        const auto path = juce::String (juce::CharPointer_UTF8 (rawPath.data()), juce::CharPointer_UTF8 (rawPath.data() + rawPath.size()));
+        box.selectItemById (box.presetPaths.indexOf (path) + 1);
+        ASSERT_EQ (box.getCurrentFile(), path);
+
+        commands.onDeletePresetClicked();
+        auto* question = waitForModal<juce::AlertWindow>();
+        ASSERT_NE (question, nullptr);
+        EXPECT_EQ (question->getDescription(), "Delete Preset. Are you sure you want to delete " + juce::String (juce::CharPointer_UTF8 (c.shownName)) + "?");
+        question->triggerButtonClick (juce::translate ("OK"));
+        ASSERT_TRUE (test::pumpMessagesUntil ([&]
+                                              { return ! std::filesystem::exists (rawPath); },
+                                              3000));
+        EXPECT_TRUE (std::filesystem::is_regular_file (trash.getFullPathName().toStdString() + "/files/" + c.trashedName));
+        test::closeAllModals();
+    }
 }
 
 TEST_F (PresetCommandsTest, CancelledDeleteKeepsEverything)

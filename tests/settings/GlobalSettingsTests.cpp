@@ -211,3 +211,53 @@ TEST_F (GlobalSettingsTest, SaveFailureIsReturnedAndTheOptionsStay)
     EXPECT_FALSE (processor.hardClip);
     EXPECT_EQ (readBytes (getSettingsFolder()), "blocked");
 }
+
+TEST_F (GlobalSettingsTest, SaveWritesOnlyWhatThisInstanceChangedOnTopOfTheFile)
+{
+    ZerfalSpheresProcessor first;
+    ZerfalSpheresProcessor second;
+
+    first.softClip = true;
+    first.brightness = 0.25f;
+    first.windowSize = 1.5;
+    ASSERT_TRUE (first.saveGlobalSettings());
+
+    // The second read the file before those changes; its own change goes in
+    // beside them, and saving again without a change keeps them too.
+    second.clearReset = true;
+    ASSERT_TRUE (second.saveGlobalSettings());
+    ASSERT_TRUE (second.saveGlobalSettings());
+
+    ZerfalSpheresProcessor reloaded;
+    EXPECT_TRUE (reloaded.softClip);
+    EXPECT_EQ (reloaded.brightness, 0.25f);
+    EXPECT_EQ (reloaded.windowSize, 1.5);
+    EXPECT_TRUE (reloaded.clearReset);
+    EXPECT_TRUE (reloaded.hardClip);
+    EXPECT_FALSE (second.softClip) << "the second instance's own copy is not changed";
+
+    // Changing one of those back is a change of the second's, and wins.
+    second.softClip = true;
+    ASSERT_TRUE (second.saveGlobalSettings());
+    second.softClip = false;
+    ASSERT_TRUE (second.saveGlobalSettings());
+    EXPECT_FALSE (ZerfalSpheresProcessor().softClip);
+}
+
+TEST_F (GlobalSettingsTest, ChangeOfAFailedSaveIsWrittenByTheNextOne)
+{
+    ZerfalSpheresProcessor processor;
+    ASSERT_TRUE (processor.saveGlobalSettings());
+    const auto settingsFolder = getSettingsFolder();
+    const auto moved = settingsFolder.getSiblingFile ("moved");
+    ASSERT_TRUE (settingsFolder.moveFileTo (moved));
+    writeBytes (settingsFolder, "blocked");
+
+    processor.contrast = 0.2f;
+    EXPECT_FALSE (processor.saveGlobalSettings());
+
+    ASSERT_TRUE (settingsFolder.deleteFile());
+    ASSERT_TRUE (moved.moveFileTo (settingsFolder));
+    ASSERT_TRUE (processor.saveGlobalSettings());
+    EXPECT_EQ (ZerfalSpheresProcessor().contrast, 0.2f);
+}

@@ -2,6 +2,9 @@
 // preset and the checks that keep foreign files out.
 
 #include "tests/settings/SettingsTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
+
+#include <filesystem>
 
 using namespace settingsTest;
 
@@ -162,6 +165,64 @@ TEST_F (PresetFileTest, FailedWriteOverAnEarlierPresetIsReportedAsAFailure)
     EXPECT_TRUE (result.failed());
     EXPECT_EQ (result.getErrorMessage(), "The preset was not saved");
     EXPECT_EQ (readBytes (file), earlier);
+}
+
+TEST_F (PresetFileTest, SaveCutShortByAFileSizeLimitKeepsThePresetItWouldReplace)
+{
+    ZerfalSpheresProcessor processor;
+    setDistinctValues (processor);
+    const auto existing = folder.getChildFile ("Existing.vsp");
+    ASSERT_TRUE (processor.savePresetFile (existing).wasOk());
+    const auto before = readBytes (existing);
+    ASSERT_GT (before.size(), 400u);
+    const auto listingBefore = folder.findChildFiles (juce::File::findFilesAndDirectories, true);
+
+    processor.mix->setValueNotifyingHost (0.125f);
+    const juce::File targets[] = { existing, folder.getChildFile ("New.vsp") };
+
+    for (const auto& target : targets)
+    {
+        SCOPED_TRACE (target.getFileName().toStdString());
+        juce::Result result = juce::Result::ok();
+        {
+            const test::FileSizeLimit limit (300);
+            ASSERT_TRUE (limit.isApplied());
+            result = processor.savePresetFile (target);
+        }
+
+        EXPECT_TRUE (result.failed());
+        EXPECT_EQ (result.getErrorMessage(), "The preset was not saved");
+        EXPECT_EQ (readBytes (existing), before) << "byte for byte";
+        EXPECT_EQ (folder.findChildFiles (juce::File::findFilesAndDirectories, true), listingBefore)
+            << "no new, partial or temporary file is left";
+    }
+
+    // Without the limit the same save goes through, over the old file.
+    ASSERT_TRUE (processor.savePresetFile (existing).wasOk());
+    ZerfalSpheresProcessor loaded;
+    loaded.loadPresetFile (existing.getFullPathName());
+    EXPECT_FLOAT_EQ (loaded.mix->getValue(), 0.125f);
+}
+
+TEST_F (PresetFileTest, PresetsWhoseNamesAreNotUtf8SaveAndLoadUnderTheirOwnBytes)
+{
+    ZerfalSpheresProcessor source;
+    setDistinctValues (source);
+    source.bypass->setValueNotifyingHost (1.0f); // a preset never sets it
+
+    for (const std::string relative : { "caf\xe9.vsp", "Dir\xe9/inner.vsp", "\xff/\xf0.vsp" })
+    {
+        SCOPED_TRACE (relative);
+        const auto rawPath = folder.getFullPathName().toStdString() + "/" + relative;
+        const auto path = juce::String (juce::CharPointer_UTF8 (rawPath.data()), juce::CharPointer_UTF8 (rawPath.data() + rawPath.size()));
+
+        ASSERT_TRUE (source.savePresetFile (juce::File (path)).wasOk());
+        EXPECT_TRUE (std::filesystem::is_regular_file (rawPath)) << "written under the name's own bytes";
+
+        ZerfalSpheresProcessor target;
+        target.loadPresetFile (path);
+        EXPECT_EQ (getValues (target), getValues (source));
+    }
 }
 
 TEST_F (PresetFileTest, LockedParametersAndBypassKeepTheirValuesOnLoad)
