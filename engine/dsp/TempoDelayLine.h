@@ -36,8 +36,6 @@ public:
         memory cannot be had, and a later call tries again. prepare calls it. */
     bool allocateRing() noexcept;
 
-    bool hasRing() const noexcept { return ring != nullptr; }
-
     /** Which of several lines running side by side this is, set before the ring
         is allocated. All lines write the same positions in step: rings placed at
         the same offset within a memory page would put every line's samples of
