@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 /** A value that moves linearly to a target in a fixed number of steps.
 
@@ -108,7 +110,10 @@ inline void LinearSmoother::follow (float stored, bool changedSinceLastCall) noe
 inline void LinearSmoother::reset (double newSampleRate, double rampSeconds) noexcept
 {
     sampleRate = newSampleRate;
-    stepsToTarget = (int32_t) (newSampleRate * rampSeconds);
+
+    // A rate no host uses could ask for more steps than the counter holds.
+    const auto steps = newSampleRate * rampSeconds;
+    stepsToTarget = steps >= 1.0 ? (int32_t) std::min (steps, (double) std::numeric_limits<int32_t>::max()) : 0;
     countdown = -1;
     current = target;
 }

@@ -25,49 +25,54 @@ int staggerOf (int cacheSlot, int channel) noexcept
 }
 } // namespace
 
-void TempoDelayLine::allocateRing()
+bool TempoDelayLine::allocateRing() noexcept
 {
     if (ring != nullptr)
-        return;
+        return true;
 
     const auto totalFloats = 2 * ringSize + floatsPerPage;
     ring.malloc ((size_t) totalFloats);
 
     if (ring == nullptr)
-        throw std::bad_alloc();
+        return false;
 
     // Writing every page now keeps the first touch, and its page faults, off the audio thread.
     juce::FloatVectorOperations::clear (ring.get(), totalFloats);
     channels[0] = ring.get() + staggerOf (cacheSlot, 0);
     channels[1] = ring.get() + ringSize + staggerOf (cacheSlot, 1);
     writtenSinceClear = 0;
+    return true;
 }
 
-void TempoDelayLine::prepare (double newSampleRate)
+bool TempoDelayLine::prepare (double newSampleRate) noexcept
 {
-    allocateRing();
+    const auto ready = allocateRing();
     sampleRate = newSampleRate;
     rampSeconds = 0.707f;
     lastOutput[0] = lastOutput[1] = 0.0f;
     delaySmoother.reset (newSampleRate, (double) rampSeconds);
     feedbackSmoother.reset (newSampleRate, (double) rampSeconds);
+    return ready;
 }
 
 void TempoDelayLine::setDelayTime (double seconds) noexcept
 {
-    float target;
+    double samples;
 
     if (sync)
     {
-        const auto beatSeconds = (float) (60.0 / tempo * beats[division]);
-        target = (float) ((double) beatSeconds * sampleRate);
+        const auto heldTempo = juce::jlimit (lowestTempo, highestTempo, tempo);
+        const auto beatSeconds = (float) (60.0 / heldTempo * beats[division]);
+        samples = (double) beatSeconds * sampleRate;
     }
     else
     {
-        target = (float) (seconds * sampleRate);
+        samples = seconds * sampleRate;
     }
 
-    delaySmoother.setTarget (target);
+    // Held while still a double: a float cannot take every double. A NaN fails
+    // the comparison and becomes 0 too.
+    delaySmoother.setTarget ((float) (samples > 0.0 ? std::min (samples, longestTarget) : 0.0));
 }
 
 void TempoDelayLine::clear() noexcept

@@ -20,11 +20,21 @@ public:
     // Both read taps (n and n + 1 samples back) must stay behind the write position.
     static constexpr float longestDelay = (float) (ringSize - 2);
 
+    /** Synced times take the tempo held to this range, wider than any host's,
+        so that a host's absurd tempo gives a finite time. */
+    static constexpr double lowestTempo = 1.0;
+    static constexpr double highestTempo = 1000.0;
+
+    /** Delay targets are held to 0 .. this many samples (a thousand rings):
+        finite for every finite time and rate, and beyond every delay the
+        mapping asks for at a tempo in range. */
+    static constexpr double longestTarget = 1073741824.0;
+
     TempoDelayLine() noexcept;
 
-    /** Allocates the ring and zeroes every page of it, once; throws std::bad_alloc
-        when it cannot. prepare calls it, so every line is ready after the first prepare. */
-    void allocateRing();
+    /** Allocates the ring and zeroes every page of it, once; false when the
+        memory cannot be had, and a later call tries again. prepare calls it. */
+    bool allocateRing() noexcept;
 
     /** Which of several lines running side by side this is, set before the ring
         is allocated. All lines write the same positions in step: rings placed at
@@ -32,8 +42,9 @@ public:
         one frame into the same few cache sets, evicting each other. */
     int cacheSlot = 0;
 
-    /** Adopts a sample rate and the glide time; allocates the ring on first use. */
-    void prepare (double newSampleRate);
+    /** Adopts a sample rate and the glide time; allocates the ring on first use.
+        False when the line still has no ring: it must not process then. */
+    bool prepare (double newSampleRate) noexcept;
 
     /** Retargets the delay glide: the synced division at the current tempo, or the given seconds. */
     void setDelayTime (double seconds) noexcept;

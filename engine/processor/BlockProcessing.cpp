@@ -130,6 +130,11 @@ void ZerfalSpheresProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     for (auto channel = std::min (ins, 2); channel < outs; ++channel)
         buffer.clear (channel, 0, numSamples);
 
+    // A clear takes the same short time whatever the lines hold.
+    if (clearOnNextBlock.exchange (false))
+        for (auto& line : delayLines)
+            line.clear();
+
     auto* const hostPlayHead = getPlayHead();
     readTransport (hostPlayHead);
     followHostTempo (hostPlayHead);
@@ -140,10 +145,12 @@ void ZerfalSpheresProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     const auto stereo = ins == 2 && outs == 2;
     const auto mono = ins == 1 && (outs == 1 || outs == 2);
 
-    // prepareToPlay sizes the buffers: a host that sends a block before it
-    // gets its input back rather than a write past their end.
-    if ((! stereo && ! mono) || dry.getNumSamples() < blockSize)
+    // prepareToPlay sizes the buffers and allocates the rings: a host that
+    // sends a block before it, or after one that lacked the memory, gets its
+    // input back rather than a write past their end.
+    if ((! stereo && ! mono) || ! readyToProcess.load())
     {
+        passInputThrough (buffer, ins, outs);
         silenceNonFiniteOutput (buffer, outs);
         publishSphereReadouts();
         return;
@@ -167,6 +174,13 @@ void ZerfalSpheresProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
 
     silenceNonFiniteOutput (buffer, outs);
     publishSphereReadouts();
+}
+
+void ZerfalSpheresProcessor::passInputThrough (juce::AudioBuffer<float>& buffer, int numInputs, int numOutputs)
+{
+    // A mono input reaches both outputs, as it does while the effect is bypassed.
+    if (numInputs == 1 && numOutputs == 2 && buffer.getNumSamples() > 0)
+        buffer.copyFrom (1, 0, buffer, 0, 0, buffer.getNumSamples());
 }
 
 void ZerfalSpheresProcessor::silenceNonFiniteOutput (juce::AudioBuffer<float>& buffer, int numOutputs)
@@ -373,8 +387,9 @@ void ZerfalSpheresProcessor::applyFilterOutputGain (int count, int numSamples)
 
 void ZerfalSpheresProcessor::runDelays (int count, int numSamples)
 {
-    // Stereo delays: even spheres carry the left input only, odd ones the right.
-    if (delayStereo->isOn() && count >= 2)
+    // Stereo delays: even spheres carry the left input only, odd ones the
+    // right. A mono output keeps one channel, so there every sphere carries both.
+    if (delayStereo->isOn() && count >= 2 && getTotalNumOutputChannels() == 2)
         for (int j = 0; j < count; ++j)
             work[j].applyGain ((j & 1) == 0 ? 1 : 0, 0, numSamples, 0.0f);
 

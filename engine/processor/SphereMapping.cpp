@@ -37,6 +37,7 @@ void ZerfalSpheresProcessor::updateSphereParameters()
     updateDelayTimes (count);
     updateFeedback (count);
     setSoftBypass (! bypass->isOn());
+    updateTailLength();
 }
 
 // Cutoffs rise from the knob's value towards 15 kHz, resonances fan between

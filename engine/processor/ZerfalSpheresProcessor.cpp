@@ -2,6 +2,8 @@
 
 #include "engine/processor/DelayTimeTexts.h"
 
+#include <new>
+
 namespace
 {
 using wendle::ParameterUnit;
@@ -102,7 +104,10 @@ void ZerfalSpheresProcessor::prepareToPlay (double newSampleRate, int maximumExp
     sampleRate = newSampleRate > 0.0 ? newSampleRate : 44100.0;
     blockSize = maximumExpectedSamplesPerBlock > 0 ? maximumExpectedSamplesPerBlock : 256;
 
-    prepareSphereBuffers (blockSize);
+    // A host with many instances on a small machine may not have the memory:
+    // the effect then rests, passing its input through, until a later prepare
+    // finds it. Nothing here throws into the host.
+    auto ready = allocateSphereBuffers (blockSize);
 
     for (auto* parameter : getParameters())
     {
@@ -124,19 +129,46 @@ void ZerfalSpheresProcessor::prepareToPlay (double newSampleRate, int maximumExp
     {
         filters[sphere].prepare (sampleRate);
         delayLines[sphere].cacheSlot = sphere;
-        delayLines[sphere].prepare (sampleRate);
+        ready = delayLines[sphere].prepare (sampleRate) && ready;
         followers[sphere].prepare ((int) sampleRate, 500.0, 500.0, 1.0);
     }
 
+    // No reset here: a new rate or block size is no host reset, and the lines keep their echoes.
     updateSphereParameters();
-    reset();
     parameterUpdateFlag.exchange (0);
     publishSphereReadouts();
+    readyToProcess = ready;
+}
+
+bool ZerfalSpheresProcessor::allocateSphereBuffers (int newBlockSize) noexcept
+{
+    try
+    {
+        prepareSphereBuffers (newBlockSize);
+        return true;
+    }
+    catch (const std::bad_alloc&)
+    {
+        // A buffer whose allocation failed keeps stale pointers: start every one afresh.
+        for (auto* buffer : { &monoScratch, &dry })
+            *buffer = juce::AudioBuffer<float>();
+
+        for (auto& buffer : work)
+            buffer = juce::AudioBuffer<float>();
+
+        return false;
+    }
 }
 
 void ZerfalSpheresProcessor::releaseResources() {}
 
-void ZerfalSpheresProcessor::reset() {}
+void ZerfalSpheresProcessor::reset()
+{
+    // JUCE's VST3 wrapper calls this when the host stops processing, on a
+    // thread of the host's choosing: the audio thread does the clearing.
+    if (clearReset)
+        clearOnNextBlock = true;
+}
 
 const juce::String ZerfalSpheresProcessor::getProgramName (int index)
 {

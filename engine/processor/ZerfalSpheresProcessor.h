@@ -11,6 +11,8 @@
 #include "engine/processor/WendleProcessor.h"
 #include "news/PluginNotifications.h"
 
+#include <limits>
+
 class SharedData;
 
 namespace wendle
@@ -43,7 +45,9 @@ public:
     using juce::AudioProcessor::processBlock;
     void reset() override;
 
-    double getTailLengthSeconds() const override { return 0.0; }
+    /** How long the echoes of the current settings take to fall below hearing;
+        infinite before the first prepareToPlay, and where that time would not fit a host's count. */
+    double getTailLengthSeconds() const override { return tailSeconds.load(); }
     bool acceptsMidi() const override { return false; }
     bool producesMidi() const override { return false; }
     bool isMidiEffect() const override { return false; }
@@ -66,6 +70,10 @@ public:
     void updateSphereParameters();
     void processSpheres (juce::AudioBuffer<float>& io, int numSamples);
     void prepareSphereBuffers (int newBlockSize);
+
+    /** True once the last prepareToPlay got all its memory; until then every
+        block passes its input through untouched. */
+    bool isReadyToProcess() const noexcept { return readyToProcess.load(); }
 
     /** Hands what the sphere display reads to sphereReadouts; the audio thread
         calls it once per block, after the spheres have run. */
@@ -139,6 +147,9 @@ public:
     std::atomic<bool> clearBypass { false };
     float delayTimes[MaxSpheres] = { 0.1f };
 
+    // Set by a host reset while clearReset is on; the next block clears the lines.
+    std::atomic<bool> clearOnNextBlock { false };
+
     ProcessorState state { *this };
     wendle::PluginNotifications notifications;
     std::unique_ptr<wendle::WendleLookAndFeel> lookAndFeel;
@@ -147,11 +158,21 @@ public:
 private:
     void createParameters();
 
+    // Sized outside the audio thread; false and left empty when the memory cannot be had.
+    bool allocateSphereBuffers (int newBlockSize) noexcept;
+
+    // Written with every sphere update, read by the host on any thread.
+    void updateTailLength();
+
+    std::atomic<bool> readyToProcess { false };
+    std::atomic<double> tailSeconds { std::numeric_limits<double>::infinity() };
+
     // The steps of processBlock.
     void readTransport (juce::AudioPlayHead* hostPlayHead);
     void followHostTempo (juce::AudioPlayHead* hostPlayHead);
     void processStereoSlice (juce::AudioBuffer<float>& buffer, int start, int length);
     void processMonoSlice (juce::AudioBuffer<float>& buffer, int start, int length, int numOutputs);
+    void passInputThrough (juce::AudioBuffer<float>& buffer, int numInputs, int numOutputs);
     void silenceNonFiniteOutput (juce::AudioBuffer<float>& buffer, int numOutputs);
 
     // The steps of processSpheres, in signal order.

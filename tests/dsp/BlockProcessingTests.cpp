@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cmath>
 #include <cstring>
+#include <thread>
 
 namespace
 {
@@ -229,4 +232,44 @@ TEST (BlockProcessing, DelayOffLeavesTheFiltersOnly)
         EXPECT_EQ (output.getSample (0, 0) != 0.0f, ! delayOn);
         EXPECT_EQ (processor->followers[0].envelope[0] > 0.0, ! delayOn);
     }
+}
+
+// A host may reset the plug-in and read its tail on any thread while the
+// audio thread runs: the reset reaches the lines at the next block, the tail
+// follows the settings the audio thread last applied.
+TEST (BlockProcessing, HostResetsAndTailReadsBesideTheAudioThread)
+{
+    auto processor = makeProcessor (2, 2, 48000.0, 64);
+    processor->clearReset = true;
+    std::atomic<bool> running { true };
+
+    std::thread audio ([&]
+                       {
+                           auto block = noise (2, 64, 12);
+                           juce::MidiBuffer midi;
+
+                           while (running)
+                               processor->processBlock (block, midi); });
+
+    for (int i = 0; i < 2000; ++i)
+    {
+        processor->reset();
+        processor->delayFeedback->setValue ((float) (i % 3) / 2.0f);
+        const auto tail = processor->getTailLengthSeconds();
+        ASSERT_TRUE (tail > 0.0 && std::isfinite (tail)) << i << ": " << tail;
+        std::this_thread::yield();
+    }
+
+    running = false;
+    audio.join();
+
+    // Any reset still waiting is taken by the next block, which then starts from empty lines.
+    processor->reset();
+    auto block = noise (2, 64, 13);
+    juce::MidiBuffer midi;
+    processor->delayEnable->setValue (0.0f);
+    processor->processBlock (block, midi);
+
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE (processor->delayLines[i].isClear()) << i;
 }

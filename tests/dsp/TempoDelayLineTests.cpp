@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <random>
 #include <vector>
@@ -444,5 +445,109 @@ TEST (TempoDelayLine, GlidingBlocksMatchSampleBySample)
         EXPECT_EQ (block->delaySmoother.countdown, single->delaySmoother.countdown) << c.name;
         EXPECT_EQ (block->lastOutput[0], single->lastOutput[0]) << c.name;
         EXPECT_EQ (block->lastOutput[1], single->lastOutput[1]) << c.name;
+    }
+}
+
+// Whatever finite tempo, rate and time reach the line, its delay stays a
+// finite number of samples within the held range, every output is finite,
+// and a normal time afterwards glides back to normal echoes.
+TEST (TempoDelayLine, AbsurdTemposRatesAndTimesKeepTheDelayFinite)
+{
+    struct Case
+    {
+        const char* name;
+        double sampleRate;
+        bool sync;
+        double tempo;
+        double seconds;
+        float expectedTarget;
+    };
+
+    const auto synced = [] (double tempo, double rate)
+    {
+        // Division 0, "2/1": eight beats.
+        return (float) ((double) (float) (60.0 / tempo * 8.0) * rate);
+    };
+
+    constexpr auto largest = std::numeric_limits<double>::max();
+    constexpr auto smallest = std::numeric_limits<double>::denorm_min();
+    const auto longest = (float) TempoDelayLine::longestTarget;
+
+    for (const auto& c : { Case { "1e-40 bpm", 44100.0, true, 1.0e-40, 0.0, synced (TempoDelayLine::lowestTempo, 44100.0) },
+                           Case { "the smallest positive bpm", 48000.0, true, smallest, 0.0, synced (TempoDelayLine::lowestTempo, 48000.0) },
+                           Case { "0.5 bpm", 44100.0, true, 0.5, 0.0, synced (TempoDelayLine::lowestTempo, 44100.0) },
+                           Case { "1e300 bpm", 44100.0, true, 1.0e300, 0.0, synced (TempoDelayLine::highestTempo, 44100.0) },
+                           Case { "the largest bpm", 96000.0, true, largest, 0.0, synced (TempoDelayLine::highestTempo, 96000.0) },
+                           Case { "1e300 s", 44100.0, false, 120.0, 1.0e300, longest },
+                           Case { "the largest time", 48000.0, false, 120.0, largest, longest },
+                           Case { "-1e300 s", 44100.0, false, 120.0, -1.0e300, 0.0f },
+                           Case { "1e300 Hz", 1.0e300, false, 120.0, 0.25, longest },
+                           Case { "the largest rate, synced", largest, true, 120.0, 0.0, longest },
+                           Case { "1e-300 Hz", 1.0e-300, false, 120.0, 0.25, 0.0f } })
+    {
+        auto line = std::make_unique<TempoDelayLine>();
+        ASSERT_TRUE (line->prepare (c.sampleRate)) << c.name;
+        line->feedbackSmoother.snapToTarget (0.5f);
+        line->sync = c.sync;
+        line->division = 0;
+        line->tempo = c.tempo;
+        line->setDelayTime (c.seconds);
+        EXPECT_EQ (line->delaySmoother.target, c.expectedTarget) << c.name;
+
+        std::mt19937 random (7);
+        std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+
+        const auto runBlocks = [&] (int count)
+        {
+            for (int block = 0; block < count; ++block)
+            {
+                float left[256], right[256];
+
+                for (int k = 0; k < 256; ++k)
+                {
+                    left[k] = noise (random);
+                    right[k] = noise (random);
+                }
+
+                line->process (left, right, 256);
+
+                for (int k = 0; k < 256; ++k)
+                    ASSERT_TRUE (std::isfinite (left[k]) && std::isfinite (right[k])) << c.name << ", block " << block << ", sample " << k;
+
+                const auto current = line->delaySmoother.current;
+                ASSERT_TRUE (current >= 0.0f && current <= longest) << c.name << ": " << current;
+            }
+        };
+
+        runBlocks (8);
+
+        // A normal tempo and time come back.
+        line->tempo = 120.0;
+        line->setDelayTime (0.25);
+        const auto normal = line->delaySmoother.target;
+        ASSERT_TRUE (normal >= 0.0f && normal <= longest) << c.name << ": " << normal;
+        runBlocks (8);
+
+        // At rates no host uses the glide back outlasts any test; at the others it lands.
+        if (line->delaySmoother.stepsToTarget > 100000)
+            continue;
+
+        runBlocks (line->delaySmoother.stepsToTarget / 256 + 1);
+        ASSERT_EQ (line->delaySmoother.current, normal) << c.name;
+
+        line->clear();
+        line->feedbackSmoother.snapToTarget (0.0f);
+        const auto echoAt = (int) normal;
+        float left = 1.0f, right = -1.0f;
+        line->processSample (left, right);
+
+        for (int k = 0; k < echoAt; ++k)
+        {
+            left = right = 0.0f;
+            line->processSample (left, right);
+        }
+
+        EXPECT_EQ (left, 1.0f - (normal - (float) echoAt)) << c.name;
+        EXPECT_EQ (right, -left) << c.name;
     }
 }

@@ -59,7 +59,7 @@ TEST (HostedPlugin, IdentifiesItselfAsTheProduct)
     EXPECT_EQ (instance.getName(), "Zerfal Spheres");
     EXPECT_FALSE (instance.acceptsMidi());
     EXPECT_FALSE (instance.producesMidi());
-    EXPECT_EQ (instance.getTailLengthSeconds(), 0.0);
+    EXPECT_GT (instance.getTailLengthSeconds(), 0.0);
     EXPECT_TRUE (instance.hasEditor());
 
     // JUCE's VST3 wrapper publishes a program list only for two programs or more.

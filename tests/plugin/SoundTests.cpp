@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <map>
 
 namespace
 {
@@ -265,6 +267,7 @@ TEST (Sound, ChannelLayouts)
     for (const auto& c : { Case { "mono to stereo, stereo delays", 1, 2, true },
                            Case { "mono to stereo", 1, 2, false },
                            Case { "mono to mono", 1, 1, false },
+                           Case { "mono to mono, stereo delays", 1, 1, true },
                            Case { "stereo, stereo delays", 2, 2, true } })
     {
         auto session = open (c.numInputs, c.numOutputs);
@@ -286,7 +289,8 @@ TEST (Sound, ChannelLayouts)
             {
                 // A delay such as 0.01 s lands a hair below its whole sample count.
                 const auto heard = energy (output, channel, delays[sphere] - 2, window);
-                const auto expectHeard = ! c.delayStereo || (sphere % 2) == channel;
+                // A mono output has no side to put a sphere on: it hears them all.
+                const auto expectHeard = ! c.delayStereo || c.numOutputs == 1 || (sphere % 2) == channel;
 
                 // What is left of the other spheres' echoes by then is far below hearing.
                 if (expectHeard)
@@ -542,4 +546,184 @@ TEST (Sound, NonFiniteSamplesNeverReachTheOutput)
             }
         }
     }
+}
+
+// "Delay Stereo" on a mono track: the one output carries the spheres of both
+// sides, each as loud as with the option off.
+TEST (Sound, MonoOutputHearsEverySphereAtItsLevelWithStereoDelays)
+{
+    const auto renderMono = [] (bool delayStereo)
+    {
+        auto session = open (1, 1);
+        EXPECT_TRUE (session);
+        session.set ("Spheres", 3.0f / 9.0f);
+        session.set ("Delay Stereo", delayStereo ? 1.0f : 0.0f);
+        settle (session, 1, defaultRate);
+        return session.render (noise (1, 96000, 5));
+    };
+
+    const auto off = renderMono (false);
+    const auto on = renderMono (true);
+
+    // Past the first echoes, in stretches of a quarter second.
+    for (int start = 24000; start + 12000 <= off.getNumSamples(); start += 12000)
+    {
+        const auto levelOff = energy (off, 0, start, 12000);
+        const auto levelOn = energy (on, 0, start, 12000);
+        ASSERT_GT (levelOff, 1.0e-3) << start;
+        EXPECT_NEAR (10.0 * std::log10 (levelOn / levelOff), 0.0, 0.01) << start;
+    }
+}
+
+// A host's tempo far outside any host's range is held to one the delays can
+// take, and the first sphere echoes again once a normal tempo returns.
+TEST (Sound, AnAbsurdHostTempoIsHeldAndANormalOneBringsTheEchoesBack)
+{
+    for (const auto absurd : { 1.0e-40, std::numeric_limits<double>::denorm_min(), 1.0e300 })
+    {
+        auto session = open();
+        ASSERT_TRUE (session);
+        session.set ("Spheres", 0.0f);
+        session.set ("Delay Feedback", 0.0f);
+        session.plugin->playHead.bpm = absurd;
+        const auto during = session.render (noise (2, defaultBlock * 40, 6));
+
+        session.plugin->playHead.bpm = 120.0;
+        const auto gliding = session.render (silence (2, 96000));
+        settle (session, 2, defaultRate);
+        const auto after = session.render (impulse (2, 30000));
+
+        for (const auto* output : { &during, &gliding, &after })
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < output->getNumSamples(); ++i)
+                    ASSERT_TRUE (std::isfinite (output->getSample (channel, i))) << absurd << ", channel " << channel << ", sample " << i;
+
+        // A quarter at 120 bpm and 48 kHz.
+        EXPECT_EQ (firstAbove (after, 0, 1.0e-20f), 24000) << absurd;
+        EXPECT_GT (energy (after, 0, 24000, 4000), 1.0e-6) << absurd;
+    }
+}
+
+// "Host Reset" in the clearing options: a host that stops processing and
+// resumes (JUCE's VST3 wrapper then resets the plug-in) finds the lines empty,
+// while with the option off the echoes carry over.
+TEST (Sound, HostResetClearsTheLinesOnlyWhenChosen)
+{
+    struct Case
+    {
+        const char* name;
+        bool clearReset;
+        bool throughReset;
+    };
+
+    for (const auto& c : { Case { "reset, Host Reset on", true, true },
+                           Case { "stop and resume, Host Reset on", true, false },
+                           Case { "reset, Host Reset off", false, true },
+                           Case { "stop and resume, Host Reset off", false, false } })
+    {
+        test::clearSettingsBase();
+
+        {
+            SettingsStore store;
+            store.loadProduct();
+            store.setProductInt ("ClearStart", 0);
+            store.setProductInt ("ClearReset", c.clearReset ? 1 : 0);
+            ASSERT_TRUE (store.saveProduct());
+        }
+
+        auto session = open();
+        ASSERT_TRUE (session);
+        settle (session, 2, defaultRate);
+
+        // An impulse, then the host stops and resumes before its echo (24000 samples) is due.
+        session.render (impulse (2, 8192));
+
+        if (c.throughReset)
+            session.plugin->getInstance().reset();
+        else
+            session.prepare (defaultRate, defaultBlock);
+
+        const auto resumed = session.render (silence (2, 24000));
+        const auto echoAt = 24000 - 8192;
+
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            EXPECT_EQ (energy (resumed, channel, 0, echoAt - 2), 0.0) << c.name;
+            EXPECT_EQ (energy (resumed, channel, echoAt - 2, 4000) > 1.0e-6, ! c.clearReset) << c.name << ", channel " << channel;
+        }
+
+        // Cleared or not, the next input echoes as ever.
+        const auto later = session.render (impulse (2, 30000));
+        EXPECT_GT (energy (later, 0, 24000, 4000), 1.0e-6) << c.name;
+    }
+
+    test::clearSettingsBase();
+}
+
+// The tail a host reads through JUCE's VST3 hosting covers the echoes of the
+// settings in force: after it nothing audible is left of a loud burst, and
+// it follows the feedback and the delay time.
+TEST (Sound, TheReportedTailCoversTheEchoes)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<const char*, float>> settings;
+        double shortest;
+        double longest;
+        bool rendered = true;
+    };
+
+    const auto tailOf = [] (const Case& c)
+    {
+        auto session = open();
+        EXPECT_TRUE (session);
+
+        for (const auto& [name, value] : c.settings)
+            session.set (name, value);
+
+        settle (session, 2, defaultRate);
+        const auto tail = session.plugin->getInstance().getTailLengthSeconds();
+
+        if (! c.rendered)
+            return tail;
+
+        // A burst of loud noise, then silence for the tail and a half second more.
+        const auto burst = (int) defaultRate / 4;
+        const auto tailSamples = (int) std::ceil (tail * defaultRate);
+        auto input = silence (2, burst + tailSamples + (int) defaultRate / 2);
+        const auto loud = noise (2, burst, 8, 0.9f);
+
+        for (int channel = 0; channel < 2; ++channel)
+            input.copyFrom (channel, 0, loud, channel, 0, burst);
+
+        const auto output = session.render (input);
+
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            EXPECT_GT (output.getMagnitude (channel, burst, tailSamples / 2), 1.0e-4) << c.name << ": the echoes last";
+            EXPECT_LT (output.getMagnitude (channel, burst + tailSamples, output.getNumSamples() - burst - tailSamples), 1.0e-5) << c.name << ": " << tail << " s";
+        }
+
+        return tail;
+    };
+
+    const Case defaults { "the defaults", {}, 2.0, 30.0 };
+    const Case noFeedback { "no feedback", { { "Delay Feedback", 0.0f } }, 0.5, 1.0 };
+    const Case longerDelay { "1/2 instead of 1/4", { { "Delay Time", 9.5f / 14.0f } }, 4.0, 60.0 };
+    const Case fullFeedback { "full feedback, 10 ms", { { "Delay Sync", 0.0f }, { "Delay Time", 0.0f }, { "Delay Feedback", 1.0f } }, 2.0, 30.0 };
+    // Minutes of echoes: read, not rendered.
+    const Case fullFeedbackQuarter { "full feedback, 1/4", { { "Delay Feedback", 1.0f } }, 60.0, 600.0, false };
+    const Case delaysOff { "delays off", { { "Delay Enable", 0.0f } }, 0.001, 0.5 };
+
+    std::map<const char*, double> tails;
+
+    for (const auto* c : { &defaults, &noFeedback, &longerDelay, &fullFeedback, &fullFeedbackQuarter, &delaysOff })
+    {
+        tails[c->name] = tailOf (*c);
+        EXPECT_GE (tails[c->name], c->shortest) << c->name;
+        EXPECT_LE (tails[c->name], c->longest) << c->name;
+    }
+
+    EXPECT_NEAR (tails[longerDelay.name], 2.0 * tails[defaults.name], 0.1 * tails[defaults.name]);
 }

@@ -123,7 +123,24 @@ const std::vector<HostScenario>& getHostScenarios()
 
               host.process();
           } },
+        { "host resets with Host Reset clearing", 2, 2, [] (ScenarioHost& host)
+          { host.processor->clearReset = true; },
+          [] (ScenarioHost& host, int index)
+          {
+              if (index % 10 == 0)
+                  host.processor->reset();
+
+              host.process();
+          } },
+        { "absurd tempo and back", 2, 2, noOptions, [] (ScenarioHost& host, int index)
+          {
+              host.playHead.bpm = index % 20 < 10 ? 1.0e-40 : 120.0;
+              host.process();
+          } },
         { "mono in to stereo out", 1, 2, noOptions, processOnly },
+        { "mono with stereo delays", 1, 1, [] (ScenarioHost& host)
+          { host.processor->delayStereo->setValue (1.0f); },
+          processOnly },
         { "oversize block", 2, 2, noOptions, [] (ScenarioHost& host, int)
           { host.process (host.oversize); } },
     };

@@ -39,8 +39,9 @@ struct HostScenario
 
 /** Steady, gliding, automation on every parameter, sync toggles, tempo
     changes, transport starts with clearing on, non-finite input, clearing
-    while the delays are off, the bypass fade, mono in to stereo out and
-    blocks longer than announced. Ten spheres in each. */
+    while the delays are off, the bypass fade, host resets with clearing on,
+    an absurd tempo and back, mono in to stereo out, mono with stereo delays
+    and blocks longer than announced. Ten spheres in each. */
 const std::vector<HostScenario>& getHostScenarios();
 
 /** The scenario that every worst block is measured against. */
