@@ -122,7 +122,9 @@ void WendleKnob::mouseDrag (const juce::MouseEvent& event)
         showValue();
     }
 
-    if (editValueEnabled && typeInBalloon != nullptr)
+    // Only a drag that moved: JUCE also sends a drag without movement after
+    // a press, which would close a type-in balloon the press just opened.
+    if (editValueEnabled && typeInBalloon != nullptr && event.getDistanceFromDragStart() > 0)
         typeInBalloon->fadeOut();
 }
 
