@@ -509,7 +509,6 @@ TEST (MainPanel, RandomizerMovesOnlyUnlockedKnobsOnItsSteps)
     test::EditorSession session;
     auto& window = session.window();
     auto& processor = *session.processor;
-    window.stopTimer (ZerfalSpheresPluginWindow::refreshTimer);
     window.cutoffKnob.randomLocked = true;
     const auto lockedValue = processor.filterCutoff->getValue();
 
