@@ -493,6 +493,9 @@ TEST (HostedPanel, MouseSequencesGiveTheHostUnnestedGestures)
           "begin,set 0\\.00,end" },
     };
 
+    // What the host recorded for each sequence, for a person to read.
+    juce::StringArray table { "mouse sequence | parameter | what the host recorded" };
+
     for (const auto& sequence : sequences)
     {
         SCOPED_TRACE (sequence.name);
@@ -511,8 +514,10 @@ TEST (HostedPanel, MouseSequencesGiveTheHostUnnestedGestures)
         EXPECT_TRUE (std::regex_match (events.toStdString(), std::regex (sequence.expected)))
             << "the host saw \"" << events << "\"";
         EXPECT_EQ (findNestedGesture (host.events), juce::String()) << host.events.joinIntoString (",");
+        table.add (juce::String (sequence.name) + " | " + sequence.parameter + " | " + events);
     }
 
+    EXPECT_TRUE (test::getArtefactsFolder().getChildFile ("hosted-panel-gestures.txt").replaceWithText (table.joinIntoString ("\n") + "\n"));
     pointer.moveTo ({ 240, 450 });
     instance.removeListener (&host);
 }
