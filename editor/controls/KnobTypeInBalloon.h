@@ -29,7 +29,8 @@ public:
             a change notification. */
     void showWithText (const juce::String& newText);
 
-    /** Stops the hide timer; from alpha 0 shows the balloon and fades it in. */
+    /** Stops the hide timer; from alpha 0 shows the balloon and fades it in.
+            During a fade-out it ends the fade and shows the balloon fully. */
     void fadeIn();
     /** From above alpha 0: fades out and hides. */
     void fadeOut();

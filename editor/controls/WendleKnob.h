@@ -193,6 +193,8 @@ private:
     void refreshValueBalloon();
     void startTypeInHideTimer (int milliseconds);
     bool offersContextMenu() const;
+    /** Ends the Slider's drag of a press it still holds, with its drag end. */
+    void endSliderPress (const juce::MouseEvent& event);
     bool isInUse();
 
     /** The press went to the Slider, so its drags may turn the knob. */

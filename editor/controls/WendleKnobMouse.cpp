@@ -48,7 +48,7 @@ void WendleKnob::mouseExit (const juce::MouseEvent&)
 void WendleKnob::mouseDown (const juce::MouseEvent& event)
 {
     isDragging = true;
-    sliderOwnsPress = false;
+    endSliderPress (event);
 
     auto mods = juce::ModifierKeys::getCurrentModifiers();
 
@@ -122,7 +122,9 @@ void WendleKnob::mouseDrag (const juce::MouseEvent& event)
         showValue();
     }
 
-    if (editValueEnabled && typeInBalloon != nullptr)
+    // Only a drag that moved: JUCE also sends a drag without movement after
+    // a press, which would close a type-in balloon the press just opened.
+    if (editValueEnabled && typeInBalloon != nullptr && event.getDistanceFromDragStart() > 0)
         typeInBalloon->fadeOut();
 }
 
@@ -142,7 +144,12 @@ void WendleKnob::mouseUp (const juce::MouseEvent& event)
 void WendleKnob::mouseDoubleClick (const juce::MouseEvent& event)
 {
     if (event.eventComponent == this && isEnabled())
+    {
+        // The reset is a drag start and end of its own: a drag the second
+        // press started ends first, so the two never nest.
+        endSliderPress (event);
         juce::Slider::mouseDoubleClick (event);
+    }
 
     if (displayStyle == balloonStyle && valueBalloon != nullptr)
     {
@@ -178,8 +185,10 @@ void WendleKnob::mouseWheelMove (const juce::MouseEvent& event, const juce::Mous
         if (! showNameWhenIdle)
             updateValueText();
     }
-    else
+    else if (! sliderOwnsPress)
     {
+        // Each step is a drag start and end of its own, which must not
+        // nest inside the drag of a press still held.
         juce::Slider::mouseWheelMove (event, wheel);
     }
 
@@ -206,6 +215,15 @@ void WendleKnob::mouseWheelMove (const juce::MouseEvent& event, const juce::Mous
         if (existed)
             valueBalloon->startTimer (balloonTouchHideMilliseconds);
     }
+}
+
+void WendleKnob::endSliderPress (const juce::MouseEvent& event)
+{
+    if (! sliderOwnsPress)
+        return;
+
+    sliderOwnsPress = false;
+    juce::Slider::mouseUp (event);
 }
 
 bool WendleKnob::offersContextMenu() const

@@ -5,6 +5,7 @@
 #include "editor/spheres/SphereColours.h"
 #include "editor/window/ZerfalSpheresPluginWindow.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -47,27 +48,27 @@ void ZerfalSpheresPluginWindow::layoutSpheres (bool forced)
 
 void ZerfalSpheresPluginWindow::updateSphereColours (bool forced)
 {
-    const auto cutoff = processor->filterCutoff->getValue();
-    const auto cutoffSpread = processor->filterCutoffSpread->getValue();
-    const auto resonance = processor->filterQ->getValue();
-    const auto resonanceSpread = processor->filterQSpread->getValue();
+    // What the audio side last handed to the filters, not the parameters: a
+    // parameter change shows once a block has passed it on, and no sooner.
+    std::array<FilterTargets, MaxSpheres> targets;
 
-    if (! forced && cutoff == cachedCutoff && cutoffSpread == cachedCutoffSpread
-        && resonance == cachedResonance && resonanceSpread == cachedResonanceSpread)
+    for (int j = 0; j < sphereCount; ++j)
+    {
+        const auto& readout = processor->sphereReadouts[j];
+        targets[(size_t) j] = { readout.cutoffTarget.load (std::memory_order_relaxed),
+                                readout.resonanceTarget.load (std::memory_order_relaxed) };
+    }
+
+    if (! forced && std::equal (targets.begin(), targets.begin() + juce::jmax (0, sphereCount), colouredTargets.begin()))
         return;
-
-    cachedCutoff = cutoff;
-    cachedCutoffSpread = cutoffSpread;
-    cachedResonance = resonance;
-    cachedResonanceSpread = resonanceSpread;
 
     juce::Array<juce::Colour> colours;
 
     for (int j = 0; j < sphereCount; ++j)
     {
-        const auto& readout = processor->sphereReadouts[j];
-        const auto colour = sphere_colours::colourFor (readout.cutoffTarget.load (std::memory_order_relaxed),
-                                                       readout.resonanceTarget.load (std::memory_order_relaxed));
+        const auto& target = targets[(size_t) j];
+        colouredTargets[(size_t) j] = target;
+        const auto colour = sphere_colours::colourFor (target.cutoff, target.resonance);
         sphereVisualizers[(size_t) j].setColour (colour);
         colours.add (colour);
     }

@@ -173,9 +173,13 @@ void ZerfalSpheresPluginWindow::randomizeControls()
         if (knob == &filterOutputKnob || knob == &delayOutputKnob)
             value = random.nextBool() ? 0.5f - outputRandomSpan * step : 0.5f + outputRandomSpan * step;
 
-        // Delivered asynchronously: the parameter follows, without a gesture,
-        // once the slider's notification arrives.
-        knob->setValue (value, juce::sendNotification);
+        // The knob first takes what the parameter holds now, so a change the
+        // refresh has not shown yet cannot hide this one; the notification is
+        // synchronous, as a refresh tick queued before it would put the slider
+        // back and the late notification would write the old value. The
+        // parameter follows without a gesture.
+        knob->syncFromParameter();
+        knob->setValue (value, juce::sendNotificationSync);
 
         if (! knob->showNameWhenIdle)
             knob->updateValueText();

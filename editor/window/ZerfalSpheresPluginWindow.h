@@ -86,8 +86,8 @@ public:
     /** Shows one sphere per active sphere; unless forced, only when the count changed. */
     void layoutSpheres (bool forced);
 
-    /** Colours the spheres and the strip from the filters' targets; unless
-        forced, only when a filter parameter changed. */
+    /** Colours the spheres and the strip from the filters' published
+        targets; unless forced, only when one of them changed. */
     void updateSphereColours (bool forced);
 
     /** Sizes each shown sphere from its follower's level. */
@@ -204,11 +204,17 @@ public:
     EnvBackground sphereBackground;
     /** The number of spheres last laid out; -1 until the first layout. */
     int32_t sphereCount = -1;
-    /** The filter parameters' values at the last colour update; -1 until then. */
-    float cachedCutoff = -1.0f;
-    float cachedCutoffSpread = -1.0f;
-    float cachedResonance = -1.0f;
-    float cachedResonanceSpread = -1.0f;
+    /** One sphere's filter targets as the audio side published them. */
+    struct FilterTargets
+    {
+        float cutoff = -1.0f;
+        float resonance = -1.0f;
+
+        bool operator== (const FilterTargets& other) const noexcept { return cutoff == other.cutoff && resonance == other.resonance; }
+    };
+
+    /** The targets the spheres were last coloured from; -1 until then. */
+    std::array<FilterTargets, MaxSpheres> colouredTargets;
     int32_t sphereAreaWidth = design::layout::sphereStrip.getWidth();
     /** Each sphere's level with the follower's output-gain glide, read here
         so the display changes nothing on the audio side. */

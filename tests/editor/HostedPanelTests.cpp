@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <regex>
+#include <utility>
+
 namespace
 {
 constexpr int generousMilliseconds = 10000;
@@ -334,6 +338,187 @@ TEST (HostedPanel, KnobDragsSwitchClicksAndWheelStepsReachTheHost)
         EXPECT_FALSE (host.eventsOf (spheres->getParameterIndex()).contains ("begin")) << "a wheel step is no gesture";
     }
 
+    instance.removeListener (&host);
+}
+
+namespace
+{
+/** The first nesting in the host's record: a begin while one parameter's
+        gesture is open, an end while none is, or a gesture left open. */
+juce::String findNestedGesture (const juce::StringArray& events)
+{
+    std::map<juce::String, bool> open;
+
+    for (const auto& event : events)
+    {
+        const auto words = juce::StringArray::fromTokens (event, " ", "");
+
+        if (words[0] == "begin" && std::exchange (open[words[1]], true))
+            return "a second begin of parameter " + words[1];
+
+        if (words[0] == "end" && ! std::exchange (open[words[1]], false))
+            return "an end of parameter " + words[1] + " outside a gesture";
+    }
+
+    for (const auto& [index, isOpen] : open)
+        if (isOpen)
+            return "parameter " + index + " left in a gesture";
+
+    return {};
+}
+} // namespace
+
+TEST (HostedPanel, MouseSequencesGiveTheHostUnnestedGestures)
+{
+    HostedPanelSession session;
+    ASSERT_TRUE (session.isOpen());
+    ASSERT_TRUE (session.window->waitForEditorSize (480, 460));
+    test::pumpMessages (settleMilliseconds);
+
+    PanelPointer pointer (session.window->getEditorScreenBounds().getTopLeft());
+    auto& x = pointer.pointer;
+    ASSERT_TRUE (x.isAvailable());
+    test::GestureRecorder host;
+    auto& instance = session.plugin->getInstance();
+    instance.addListener (&host);
+
+    const auto feedback = centreOfKnob (layout::feedbackKnob);
+    const auto spheres = centreOfKnob (layout::spheresKnob);
+
+    // Short pauses: a double click's presses come within JUCE's 400 ms.
+    const auto tap = [&] (int button)
+    {
+        x.press (button);
+        test::pumpMessages (30);
+        x.release (button);
+        test::pumpMessages (30);
+    };
+    const auto clickAt = [&] (juce::Point<int> at)
+    {
+        pointer.moveTo (at);
+        tap (test::RealPointer::left);
+    };
+    const auto doubleClickAt = [&] (juce::Point<int> at)
+    {
+        pointer.moveTo (at);
+        tap (test::RealPointer::left);
+        tap (test::RealPointer::left);
+    };
+    const auto withKey = [&] (void (test::RealPointer::*setKey) (bool), const std::function<void()>& action)
+    {
+        (x.*setKey) (true);
+        test::pumpMessages (30);
+        action();
+        (x.*setKey) (false);
+    };
+    const auto wheelNotch = [&] (bool up)
+    {
+        tap (up ? 4 : 5);
+        // X times its events in milliseconds, and a Slider drops a wheel
+        // event with the time of the one before.
+        test::pumpMessages (20);
+    };
+    // A drag up from the point, with something done half way.
+    const auto dragWith = [&] (juce::Point<int> from, const std::function<void()>& halfWay)
+    {
+        pointer.moveTo (from);
+        x.press (test::RealPointer::left);
+        test::pumpMessages (50);
+        pointer.moveTo (from.translated (0, -10));
+        pointer.moveTo (from.translated (0, -20));
+        halfWay();
+        pointer.moveTo (from.translated (0, -30));
+        x.release (test::RealPointer::left);
+        test::pumpMessages (50);
+    };
+
+    struct Sequence
+    {
+        const char* name;
+        const char* parameter;
+        float startValue;
+        std::function<void()> run;
+        // The parameter's events joined by commas, matched as a whole.
+        const char* expected;
+    };
+
+    const Sequence sequences[] = {
+        { "a double click on a knob", "Delay Feedback", 0.8f, [&]
+          { doubleClickAt (feedback); },
+          "begin,end,begin,end,begin,set 0\\.50,end" },
+        { "an alt-click on a knob", "Delay Feedback", 0.8f, [&]
+          { withKey (&test::RealPointer::setAlt, [&]
+                     { clickAt (feedback); }); },
+          "begin,set 0\\.50,end" },
+        { "an alt double click on a knob", "Delay Feedback", 0.8f, [&]
+          { withKey (&test::RealPointer::setAlt, [&]
+                     { doubleClickAt (feedback); }); },
+          "begin,set 0\\.50,end,begin,end,begin,end" },
+        { "a shift-click on a knob", "Delay Feedback", 0.8f, [&]
+          {
+              withKey (&test::RealPointer::setShift, [&]
+                       { clickAt (feedback); });
+              x.tapKey (XK_Escape);
+          },
+          "" },
+        { "a wheel notch on a knob", "Delay Feedback", 0.8f, [&]
+          {
+              pointer.moveTo (feedback);
+              wheelNotch (false);
+          },
+          "begin,set 0\\.[0-9]+,end" },
+        { "wheel notches during a drag on a knob", "Delay Feedback", 0.3f, [&]
+          { dragWith (feedback, [&]
+                      { wheelNotch (true); wheelNotch (true); }); },
+          "begin(,set 0\\.[0-9]+)+,end" },
+        { "wheel notches during a drag on the Spheres knob", "Spheres", 4.0f / 9.0f, [&]
+          { dragWith (spheres, [&]
+                      { wheelNotch (false); wheelNotch (false); }); },
+          "begin(,set [01]\\.[0-9]+)+,end" },
+        { "a right click during a drag on a knob", "Delay Feedback", 0.3f, [&]
+          { dragWith (feedback, [&]
+                      { tap (test::RealPointer::right); }); },
+          "begin(,set 0\\.[0-9]+)+,end" },
+        { "a click on a switch", "Delay Sync", 1.0f, [&]
+          { clickAt (delaySyncSwitch); },
+          "begin,set 0\\.00,end" },
+        { "a double click on a switch", "Delay Sync", 1.0f, [&]
+          { doubleClickAt (delaySyncSwitch); },
+          "begin,set 0\\.00,end,begin,set 1\\.00,end" },
+        { "a wheel notch down on a switch that is on", "Delay Sync", 1.0f, [&]
+          {
+              pointer.moveTo (delaySyncSwitch);
+              wheelNotch (false);
+          },
+          "begin,set 0\\.00,end" },
+    };
+
+    // What the host recorded for each sequence, for a person to read.
+    juce::StringArray table { "mouse sequence | parameter | what the host recorded" };
+
+    for (const auto& sequence : sequences)
+    {
+        SCOPED_TRACE (sequence.name);
+        auto* parameter = session.plugin->findParameter (sequence.parameter);
+        ASSERT_NE (parameter, nullptr);
+        session.set (sequence.parameter, sequence.startValue);
+        // The refresh shows the value; a type-in balloon has closed; the
+        // next press cannot join this one as a double click.
+        test::pumpMessages (800);
+        host.events.clear();
+
+        sequence.run();
+        test::pumpMessages (300);
+
+        const auto events = host.eventsOf (parameter->getParameterIndex()).joinIntoString (",");
+        EXPECT_TRUE (std::regex_match (events.toStdString(), std::regex (sequence.expected)))
+            << "the host saw \"" << events << "\"";
+        EXPECT_EQ (findNestedGesture (host.events), juce::String()) << host.events.joinIntoString (",");
+        table.add (juce::String (sequence.name) + " | " + sequence.parameter + " | " + events);
+    }
+
+    EXPECT_TRUE (test::getArtefactsFolder().getChildFile ("hosted-panel-gestures.txt").replaceWithText (table.joinIntoString ("\n") + "\n"));
+    pointer.moveTo ({ 240, 450 });
     instance.removeListener (&host);
 }
 

@@ -2,12 +2,15 @@
 // spheres are, what a second build leaves, and the window's lock list.
 
 #include "editor/controls/ControlMenu.h"
+#include "editor/spheres/SphereColours.h"
 #include "tests/editor/EditorSession.h"
 #include "tests/editor/PlainSphereDrawing.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace
 {
@@ -138,7 +141,6 @@ TEST (MainPanel, SpheresAndStripTakeTheFiltersTargetColours)
     chooseSphereCount (processor, 3);
     window.layoutSpheres (false);
 
-    const auto colourBefore = window.sphereVisualizers[2].colour;
     const float cutoffs[] = { 937.5f, 3750.0f, 15000.0f };
 
     for (int i = 0; i < 3; ++i)
@@ -149,11 +151,9 @@ TEST (MainPanel, SpheresAndStripTakeTheFiltersTargetColours)
 
     processor.publishSphereReadouts();
 
-    // Unforced, nothing changed among the filter parameters: the colours stay.
+    // No filter parameter changed, but the published targets did: an unforced
+    // update follows them.
     window.updateSphereColours (false);
-    EXPECT_EQ (window.sphereVisualizers[2].colour, colourBefore);
-
-    window.updateSphereColours (true);
     const float hues[] = { 0.0f, 1.0f / 3.0f, 2.0f / 3.0f };
 
     for (int i = 0; i < 3; ++i)
@@ -167,6 +167,186 @@ TEST (MainPanel, SpheresAndStripTakeTheFiltersTargetColours)
     ASSERT_EQ (gradient.getNumColours(), 3);
     EXPECT_EQ (gradient.getColour (0), window.sphereVisualizers[0].colour);
     EXPECT_EQ (gradient.getColour (2), window.sphereVisualizers[2].colour);
+
+    // Nothing published changed: an unforced update recomputes nothing, even
+    // when the filter parameters moved; a forced one does.
+    const auto marker = juce::Colour (0xff123456);
+    window.sphereVisualizers[1].setColour (marker);
+    processor.filterCutoff->setValueNotifyingHost (0.9f);
+    processor.filterQSpread->setValueNotifyingHost (0.1f);
+    window.updateSphereColours (false);
+    EXPECT_EQ (window.sphereVisualizers[1].colour, marker);
+
+    window.updateSphereColours (true);
+    EXPECT_NEAR (window.sphereVisualizers[1].colour.getHue(), hues[1], 0.01f);
+}
+
+namespace
+{
+/** The processor's audio on a thread of its own, as a host's audio callback
+        runs it: noise in blocks, each under the callback lock and skipped
+        while processing is suspended. A host's automation value, once given,
+        reaches its parameter before the next block, as a host's wrapper
+        passes it on. */
+class ProcessorAudio
+{
+public:
+    explicit ProcessorAudio (ZerfalSpheresProcessor& processorToRun)
+        : processor (processorToRun)
+    {
+        processor.prepareToPlay (48000.0, blockSize);
+        thread = std::thread ([this]
+                              { run(); });
+    }
+
+    ~ProcessorAudio()
+    {
+        running = false;
+        thread.join();
+    }
+
+    void automate (juce::AudioProcessorParameter& parameter, float value)
+    {
+        automatedValue = value;
+        automated = &parameter;
+    }
+
+    /** Pumps messages until this many more blocks have run. */
+    bool waitForBlocks (int count)
+    {
+        const auto target = blocks.load() + count;
+        return test::pumpMessagesUntil ([this, target]
+                                        { return blocks.load() >= target && automated.load() == nullptr; },
+                                        generousMilliseconds);
+    }
+
+private:
+    void run()
+    {
+        juce::Random noise (5);
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+
+        while (running)
+        {
+            if (auto* parameter = automated.exchange (nullptr))
+            {
+                parameter->setValue (automatedValue);
+                parameter->sendValueChangedMessageToListeners (automatedValue);
+            }
+
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < blockSize; ++i)
+                    buffer.setSample (channel, i, 0.1f * (2.0f * noise.nextFloat() - 1.0f));
+
+            {
+                const juce::ScopedLock lock (processor.getCallbackLock());
+
+                if (! processor.isSuspended())
+                    processor.processBlock (buffer, midi);
+            }
+
+            ++blocks;
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        }
+    }
+
+    static constexpr int blockSize = 256;
+    ZerfalSpheresProcessor& processor;
+    std::atomic<juce::AudioProcessorParameter*> automated { nullptr };
+    std::atomic<float> automatedValue { 0.0f };
+    std::atomic<int> blocks { 0 };
+    std::atomic<bool> running { true };
+    std::thread thread;
+};
+
+/** Whether every shown sphere wears the colour of the targets its filter
+        last published, and the strip runs from the first to the last. */
+juce::String describeColourMismatch (ZerfalSpheresPluginWindow& window, ZerfalSpheresProcessor& processor)
+{
+    for (int j = 0; j < window.sphereCount; ++j)
+    {
+        const auto& readout = processor.sphereReadouts[j];
+        const auto expected = sphere_colours::colourFor (readout.cutoffTarget.load(), readout.resonanceTarget.load());
+
+        if (window.sphereVisualizers[(size_t) j].colour != expected)
+            return "sphere " + juce::String (j) + " is " + window.sphereVisualizers[(size_t) j].colour.toDisplayString (false)
+                   + ", its targets give " + expected.toDisplayString (false);
+    }
+
+    const auto& gradient = window.sphereBackground.gradient;
+
+    if (gradient.getColour (0) != window.sphereVisualizers[0].colour
+        || gradient.getColour (gradient.getNumColours() - 1) != window.sphereVisualizers[(size_t) window.sphereCount - 1].colour)
+        return "the strip does not run from the first sphere's colour to the last one's";
+
+    return {};
+}
+} // namespace
+
+TEST (MainPanel, SphereColoursFollowAPresetLoadAndHostAutomationOnceABlockHasRun)
+{
+    test::EditorSession session;
+    auto& processor = *session.processor;
+    auto& window = session.window();
+    chooseSphereCount (processor, 3);
+    processor.filterCutoff->setValueNotifyingHost (0.05f);
+    processor.filterQ->setValueNotifyingHost (0.2f);
+
+    const auto user = processor.settings.getPresetsFolder().getChildFile ("User");
+    ASSERT_TRUE (user.createDirectory());
+    const auto bright = user.getChildFile ("Bright.vsp");
+    processor.filterCutoff->setValueNotifyingHost (0.9f);
+    processor.filterQ->setValueNotifyingHost (0.9f);
+    ASSERT_TRUE (processor.savePresetFile (bright).wasOk());
+    processor.filterCutoff->setValueNotifyingHost (0.05f);
+    processor.filterQ->setValueNotifyingHost (0.2f);
+
+    ProcessorAudio audio (processor);
+    ASSERT_TRUE (audio.waitForBlocks (10));
+    test::pumpMessages (200);
+    ASSERT_EQ (window.sphereCount, 3);
+    EXPECT_EQ (describeColourMismatch (window, processor), juce::String());
+
+    struct Step
+    {
+        const char* name;
+        std::function<void()> change;
+    };
+
+    const Step steps[] = {
+        { "a preset chosen in the box",
+          [&]
+          {
+              window.presetBox.refresh (false);
+              window.presetBox.selectPreset (bright.getFullPathName(), false);
+              window.changeListenerCallback (&window.presetBox);
+          } },
+        { "the host's automation of Filter Cutoff", [&]
+          { audio.automate (*processor.filterCutoff, 0.3f); } },
+        { "the host's automation of Filter Q Spread", [&]
+          { audio.automate (*processor.filterQSpread, 0.0f); } },
+        { "the host's automation of Filter Cutoff Spread", [&]
+          { audio.automate (*processor.filterCutoffSpread, 1.0f); } },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.name);
+        const auto colourBefore = window.sphereVisualizers[2].colour;
+        const auto targetsBefore = std::pair (processor.sphereReadouts[2].cutoffTarget.load(), processor.sphereReadouts[2].resonanceTarget.load());
+
+        step.change();
+
+        // Ten blocks and ten refresh ticks later.
+        ASSERT_TRUE (audio.waitForBlocks (10));
+        test::pumpMessages (10 * 55);
+
+        const auto targetsAfter = std::pair (processor.sphereReadouts[2].cutoffTarget.load(), processor.sphereReadouts[2].resonanceTarget.load());
+        ASSERT_NE (targetsAfter, targetsBefore) << "the change reached the filters";
+        EXPECT_EQ (describeColourMismatch (window, processor), juce::String());
+        EXPECT_NE (window.sphereVisualizers[2].colour, colourBefore);
+    }
 }
 
 TEST (MainPanel, LockAllThenUnlockAllLeavesOnlyBypassInTheList)
@@ -329,7 +509,6 @@ TEST (MainPanel, RandomizerMovesOnlyUnlockedKnobsOnItsSteps)
     test::EditorSession session;
     auto& window = session.window();
     auto& processor = *session.processor;
-    window.stopTimer (ZerfalSpheresPluginWindow::refreshTimer);
     window.cutoffKnob.randomLocked = true;
     const auto lockedValue = processor.filterCutoff->getValue();
 
@@ -364,6 +543,79 @@ TEST (MainPanel, RandomizerMovesOnlyUnlockedKnobsOnItsSteps)
         }
     }
 
+    EXPECT_EQ (processor.filterCutoff->getValue(), lockedValue);
+
+    for (int i = 0; i < window.parameterButtons.size(); ++i)
+        EXPECT_EQ (window.parameterButtons[i]->parameter->getValue(), switchesBefore[i]);
+}
+
+namespace
+{
+// Runs every message queued so far: the queue runs in order.
+void runQueuedMessages()
+{
+    auto ran = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([ran]
+                                     { *ran = true; });
+    ASSERT_TRUE (test::pumpMessagesUntil ([ran]
+                                          { return *ran; },
+                                          generousMilliseconds));
+}
+} // namespace
+
+TEST (MainPanel, RandomizerSetsEveryUnlockedKnobWhileTheRefreshRunsOnABusyThread)
+{
+    test::EditorSession session;
+    auto& window = session.window();
+    auto& processor = *session.processor;
+    window.cutoffKnob.randomLocked = true;
+    const auto lockedValue = processor.filterCutoff->getValue();
+
+    juce::Array<float> switchesBefore;
+
+    for (auto* button : window.parameterButtons)
+        switchesBefore.add (button->parameter->getValue());
+
+    // The refresh timer runs throughout; before each click the message thread
+    // is busy for up to 5 ms, so a refresh tick that fell due meanwhile is
+    // already queued when the click comes.
+    juce::Random load (23);
+    int changes = 0;
+    juce::StringArray lost;
+
+    for (int click = 0; click < 150; ++click)
+    {
+        juce::Thread::sleep (load.nextInt (6));
+        window.randomizerButton.onClick();
+
+        std::vector<std::pair<wendle::WendleKnob*, double>> chosen;
+
+        for (auto* knob : window.knobs)
+            if (! knob->randomLocked)
+                chosen.emplace_back (knob, knob->getValue());
+
+        test::pumpMessages (load.nextInt (120));
+        runQueuedMessages();
+
+        for (const auto& [knob, value] : chosen)
+        {
+            ++changes;
+            const auto parameterValue = knob->parameter->getValue();
+            const auto name = knob->parameter->getName (50);
+
+            // The Spheres parameter takes the nearest of its ten choices.
+            const auto tolerance = knob == &window.spheresKnob ? 0.5 / 9.0 + 1.0e-6 : 1.0e-6;
+
+            if (std::abs (parameterValue - value) > tolerance)
+                lost.add ("click " + juce::String (click) + ": " + name + " is " + juce::String (parameterValue) + ", not " + juce::String (value));
+            else if (knob != &window.spheresKnob && std::abs (knob->getValue() - value) > 1.0e-6)
+                lost.add ("click " + juce::String (click) + ": the " + name + " knob shows " + juce::String (knob->getValue()));
+        }
+    }
+
+    EXPECT_EQ (changes, 150 * 12);
+    EXPECT_TRUE (lost.isEmpty()) << lost.size() << " lost:\n"
+                                 << lost.joinIntoString ("\n");
     EXPECT_EQ (processor.filterCutoff->getValue(), lockedValue);
 
     for (int i = 0; i < window.parameterButtons.size(); ++i)

@@ -72,6 +72,13 @@ public:
     void setShift (bool down) { setKey (XK_Shift_L, down); }
     void setAlt (bool down) { setKey (XK_Alt_L, down); }
 
+    /** Presses and lets go of one key, named by its X keysym (XK_Escape, XK_7). */
+    void tapKey (unsigned long keysym)
+    {
+        setKey ((KeySym) keysym, true);
+        setKey ((KeySym) keysym, false);
+    }
+
     /** The name of the cursor the X server shows now, e.g. "hand2" for
         JUCE's pointing hand; empty for an unnamed one such as the default. */
     juce::String getCursorName() const

@@ -479,6 +479,115 @@ TEST_F (KnobOnScreenTest, TypeInReturnWritesWhatTheParameterMakesOfTheText)
                                           2000));
 }
 
+TEST_F (KnobOnScreenTest, TypeInBalloonReopenedDuringItsFadeOutShowsAndTakesTheTypedKeys)
+{
+    auto* parameter = bench.processor.delayFeedback;
+
+    const auto shiftClick = [this]
+    {
+        moveTo (centre());
+        pointer.setShift (true);
+        press (test::RealPointer::left);
+        release (test::RealPointer::left);
+        pointer.setShift (false);
+    };
+
+    const auto editValue = [this]
+    {
+        moveTo (centre());
+        WendleKnob::contextMenuCallback (wendle::ControlMenuItem::EditValue, &knob);
+    };
+
+    // Open and settled: the fade-out to come starts from the full alpha.
+    shiftClick();
+    ASSERT_NE (knob.typeInBalloon, nullptr);
+    auto& typeIn = *knob.typeInBalloon;
+    ASSERT_TRUE (settled (typeIn));
+
+    struct Closing
+    {
+        const char* name;
+        std::function<void()> start;
+    };
+
+    const Closing closings[] = {
+        { "Escape", [this]
+          { pointer.tapKey (XK_Escape); } },
+        { "a drag on the knob", [this]
+          {
+              moveTo (centre());
+              press (test::RealPointer::left);
+              moveTo (centre().translated (0, -10));
+              release (test::RealPointer::left);
+          } },
+        { "the editor losing the focus", [&typeIn]
+          { typeIn.editor.giveAwayKeyboardFocus(); } },
+    };
+
+    struct Case
+    {
+        int closing;
+        int millisecondsIntoTheFade;
+        bool fromTheMenu;
+    };
+
+    const Case cases[] = {
+        { 0, 0, false },
+        { 0, 100, true },
+        { 0, 200, false },
+        { 1, 0, true },
+        { 1, 100, false },
+        { 1, 180, true },
+        { 2, 50, true },
+        { 2, 200, false },
+    };
+
+    int digit = 0;
+
+    for (const auto& c : cases)
+    {
+        ++digit;
+        SCOPED_TRACE (juce::String (closings[c.closing].name) + ", reopened " + juce::String (c.millisecondsIntoTheFade)
+                      + " ms into the fade-out by " + (c.fromTheMenu ? "Edit Value" : "a shift-click"));
+
+        closings[c.closing].start();
+        ASSERT_TRUE (test::pumpMessagesUntil ([&typeIn]
+                                              { return ! typeIn.isVisible() && typeIn.animator.isAnimating (&typeIn); },
+                                              3000))
+            << "the fade-out began";
+        test::pumpMessages (c.millisecondsIntoTheFade);
+        const auto stillFading = typeIn.animator.isAnimating (&typeIn);
+
+        if (c.fromTheMenu)
+            editValue();
+        else
+            shiftClick();
+
+        EXPECT_TRUE (typeIn.isVisible());
+        EXPECT_TRUE (typeIn.editor.hasKeyboardFocus (false));
+        EXPECT_EQ (typeIn.editor.getText(), parameter->getText (parameter->getValue(), 12));
+
+        if (stillFading)
+        {
+            EXPECT_FALSE (typeIn.animator.isAnimating (&typeIn)) << "the fade ended";
+            EXPECT_EQ (typeIn.getAlpha(), 240.0f / 255.0f) << "shown fully at once";
+        }
+
+        ASSERT_TRUE (settled (typeIn));
+        EXPECT_TRUE (typeIn.isVisible());
+        EXPECT_EQ (typeIn.getAlpha(), 240.0f / 255.0f);
+
+        // What the user types now reaches the editor and, on Return, the parameter.
+        typeIn.editor.selectAll();
+        pointer.tapKey ((unsigned long) (XK_0 + digit));
+        pointer.tapKey (XK_Return);
+        ASSERT_TRUE (test::pumpMessagesUntil ([&]
+                                              { return parameter->getValue() == parameter->getValueForText (juce::String (digit)); },
+                                              3000))
+            << "typed " << digit << ", the parameter is " << parameter->getValue();
+    }
+}
+
 TEST_F (KnobOnScreenTest, EditValueOpensTheTypeInBalloonAsShiftClickDoes)
 {
     WendleKnob::contextMenuCallback (wendle::ControlMenuItem::EditValue, &knob);

@@ -261,6 +261,78 @@ TEST_F (KnobTest, ContinuousWheelUsesTheSlidersOwnStepInOneDrag)
     EXPECT_FLOAT_EQ (bench.processor.mix->getValue(), 1.0f) << "the knob never writes its parameter";
 }
 
+TEST_F (KnobTest, MadeMouseSequencesNeverNestTheSlidersDrags)
+{
+    bench.attachLikeThePanel (knob, bench.processor.delayFeedback, SharedData::largeKnobSlot, 129, 193, 335);
+    knob.addListener (&sliderLog);
+
+    const juce::ModifierKeys left { juce::ModifierKeys::leftButtonModifier };
+    const juce::ModifierKeys right { juce::ModifierKeys::rightButtonModifier };
+    const auto at = juce::Point<float> (30.0f, 30.0f);
+    int wheelSequence = 0;
+
+    const auto down = [&] (juce::ModifierKeys mods)
+    {
+        juce::ModifierKeys::currentModifiers = mods;
+        knob.mouseDown (test::makeMouseEvent (knob, at, mods));
+    };
+    const auto up = [&]
+    {
+        juce::ModifierKeys::currentModifiers = {};
+        knob.mouseUp (test::makeMouseEvent (knob, at));
+    };
+    const auto doubleClick = [&]
+    { knob.mouseDoubleClick (test::makeMouseEvent (knob, at)); };
+    const auto wheelUp = [&]
+    { knob.mouseWheelMove (wheelEvent (knob, ++wheelSequence), wheel (0.0f, 0.5f)); };
+
+    struct Sequence
+    {
+        const char* name;
+        std::function<void()> run;
+        juce::StringArray expected;
+    };
+
+    const Sequence sequences[] = {
+        { "a double click as X delivers it", [&]
+          { down (left); up(); down (left); up(); doubleClick(); },
+          { "start", "end", "start", "end", "start", "value 0.5000", "end" } },
+        { "a double click delivered while the second press is held", [&]
+          { down (left); up(); down (left); doubleClick(); up(); },
+          { "start", "end", "start", "end", "start", "value 0.5000", "end" } },
+        { "a second press before the first release", [&]
+          { down (left); down (left); up(); },
+          { "start", "end", "start", "end" } },
+        { "an alt-press while a press is held", [&]
+          { down (left); down (left.withFlags (juce::ModifierKeys::altModifier)); up(); },
+          { "start", "end", "start", "value 0.5000", "end" } },
+        { "wheel notches while a press is held", [&]
+          { down (left); wheelUp(); wheelUp(); up(); },
+          { "start", "end" } },
+        { "a right press while a press is held", [&]
+          { down (left); down (right); up(); },
+          { "start", "end" } },
+        { "a shift-press while a press is held", [&]
+          { down (left); down (left.withFlags (juce::ModifierKeys::shiftModifier)); up(); },
+          { "start", "end" } },
+    };
+
+    for (const auto& sequence : sequences)
+    {
+        SCOPED_TRACE (sequence.name);
+        knob.setValue (0.8, juce::dontSendNotification);
+        sliderLog.events.clear();
+
+        sequence.run();
+        test::closeAllModals();
+
+        EXPECT_EQ (sliderLog.events.joinIntoString (","), sequence.expected.joinIntoString (","));
+        EXPECT_FALSE (knob.isDragging);
+    }
+
+    juce::ModifierKeys::currentModifiers = {};
+}
+
 TEST_F (KnobTest, SyncWaitsForTheDragAndThenAdoptsSilently)
 {
     bench.attachLikeThePanel (knob, bench.processor.delayFeedback, SharedData::largeKnobSlot, 129, 193, 335);
