@@ -493,6 +493,28 @@ TEST (HostedPanel, MouseSequencesGiveTheHostUnnestedGestures)
           "begin,set 0\\.00,end" },
     };
 
+    // A loaded machine can hand a sequence's last events over late: wait until
+    // the record has been still for a while and every gesture has closed.
+    const auto settle = [&]
+    {
+        constexpr juce::uint32 stillMilliseconds = 300;
+        auto count = -1;
+        auto stillSince = juce::Time::getMillisecondCounter();
+
+        test::pumpMessagesUntil ([&]
+                                 {
+                                     const auto now = juce::Time::getMillisecondCounter();
+
+                                     if (host.events.size() != count)
+                                     {
+                                         count = host.events.size();
+                                         stillSince = now;
+                                     }
+
+                                     return now - stillSince >= stillMilliseconds && findNestedGesture (host.events).isEmpty(); },
+                                 generousMilliseconds);
+    };
+
     // What the host recorded for each sequence, for a person to read.
     juce::StringArray table { "mouse sequence | parameter | what the host recorded" };
 
@@ -505,10 +527,11 @@ TEST (HostedPanel, MouseSequencesGiveTheHostUnnestedGestures)
         // The refresh shows the value; a type-in balloon has closed; the
         // next press cannot join this one as a double click.
         test::pumpMessages (800);
+        settle();
         host.events.clear();
 
         sequence.run();
-        test::pumpMessages (300);
+        settle();
 
         const auto events = host.eventsOf (parameter->getParameterIndex()).joinIntoString (",");
         EXPECT_TRUE (std::regex_match (events.toStdString(), std::regex (sequence.expected)))
