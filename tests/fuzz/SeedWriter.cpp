@@ -43,9 +43,18 @@ void moveEveryParameter (ZerfalSpheresProcessor& processor)
     for (auto* parameter : processor.getParameters())
         parameter->setValueNotifyingHost (std::fmod (0.137f * (float) ++index, 1.0f));
 
-    processor.currentPresetPath = fuzz::getSettingsBase().getChildFile ("Presets/My Sound & more.vsp").getFullPathName();
-    processor.lockedParameterList = "Mix|Filter Cutoff";
-    processor.lockedParameterNames = juce::StringArray::fromTokens (processor.lockedParameterList, "|", "");
+    processor.setCurrentPresetPath (fuzz::getSettingsBase().getChildFile ("Presets/My Sound & more.vsp").getFullPathName());
+    processor.setParameterLocks (juce::StringArray::fromTokens ("Mix|Filter Cutoff", "|", ""), "Mix|Filter Cutoff");
+}
+
+/** A preset path and a lock list with the texts XML 1.0 cannot carry as they
+    are: control characters, U+FFFF, a lone surrogate and bytes that are not UTF-8. */
+void giveUnusualTexts (ZerfalSpheresProcessor& processor)
+{
+    const char path[] = "/Presets/Gr\xe4"
+                        "ber\x01\x1f \xef\xbf\xbf\xed\xa0\x80 \xf0\x9f\x8e\xb5.vsp";
+    processor.setCurrentPresetPath (juce::String (juce::CharPointer_UTF8 (path), juce::CharPointer_UTF8 (path + sizeof (path) - 1)));
+    processor.setParameterLocks ({ "Mix", "Tab\tand\x02" }, "Mix|Tab\tand\x02");
 }
 
 void writeProcessorSeeds (ZerfalSpheresProcessor& processor, const juce::String& name)
@@ -59,6 +68,18 @@ void writeProcessorSeeds (ZerfalSpheresProcessor& processor, const juce::String&
     writeSeed ("fuzz_preset_file", name + ".vsp", preset);
 
     writeSeed ("fuzz_clipboard_text", name, processor.createSettingsXml()->toString());
+}
+
+/** The host state as it was stored before the preset path kept its bytes:
+    references to control characters where a name's bytes were not UTF-8. */
+void writeEarlierStateSeed (ZerfalSpheresProcessor& processor)
+{
+    auto element = processor.createSettingsXml();
+    element->setAttribute ("Preset", processor.getCurrentPresetPath());
+    element->setAttribute ("ParameterLock", processor.getLockedParameterList());
+    juce::MemoryBlock state;
+    juce::AudioProcessor::copyXmlToBinary (*element, state);
+    writeSeed ("fuzz_host_state", "unusual-texts-as-stored-earlier", state.getData(), state.getSize());
 }
 
 void writeSettingsSeeds (ZerfalSpheresProcessor& processor)
@@ -135,6 +156,9 @@ int main (int argc, char** argv)
     writeParameterTextSeeds (processor);
     moveEveryParameter (processor);
     writeProcessorSeeds (processor, "moved");
+    giveUnusualTexts (processor);
+    writeProcessorSeeds (processor, "unusual-texts");
+    writeEarlierStateSeed (processor);
     writeSettingsSeeds (processor);
     writeNewsSeeds();
 
