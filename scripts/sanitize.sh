@@ -40,8 +40,9 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$suppr
 
 # The tests in which threads meet: audio beside the hosted editor, the image
 # store's thread, the news thread, the clipboard, parameters set beside the
-# audio thread. (The real-time tests replace malloc and are not built here.)
-thread_tests='^(HostedEditor|HostedPanel|HostedNotificationsTest|SharedData|ImageSettingsAtConstruction|NewsServiceTest|NetworkFailureTest|ClipboardTest)\.|ForTheAudioThread$'
+# audio thread, the host state's strings met from a host's thread. (The
+# real-time tests replace malloc and are not built here.)
+thread_tests='^(HostedEditor|HostedPanel|HostedNotificationsTest|SharedData|ImageSettingsAtConstruction|NewsServiceTest|NetworkFailureTest|ClipboardTest|StateAcrossThreads)\.|ForTheAudioThread$'
 
 # Instrumented code runs several times slower; a test whose timing that upsets
 # gets a second try, while a sanitizer's finding fails both.
