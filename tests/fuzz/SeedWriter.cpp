@@ -86,21 +86,21 @@ void writeSettingsSeeds (ZerfalSpheresProcessor& processor)
 {
     SettingsStore store;
     fuzz::check (processor.saveGlobalSettings(), "the product file saved");
-    writeSeed ("fuzz_product_settings", "defaults.vss", store.getProductFilePath());
+    writeSeed ("fuzz_product_settings", "defaults.vss", juce::File (store.getProductFilePath()));
 
     processor.windowSize = 1.5;
     processor.brightness = 0.05f;
     processor.contrast = -0.3f;
     processor.softClip = true;
     fuzz::check (processor.saveGlobalSettings(), "the product file saved");
-    writeSeed ("fuzz_product_settings", "changed.vss", store.getProductFilePath());
+    writeSeed ("fuzz_product_settings", "changed.vss", juce::File (store.getProductFilePath()));
 
     store.loadShared();
     store.setSharedInt ("VS-pn1", 1);
     store.setSharedInt ("VS-LHMouse", 1);
     store.setSharedInt ("VS-AccelerateGUI", 0);
     store.saveShared();
-    writeSeed ("fuzz_shared_settings", "options.vss", store.getSharedFilePath());
+    writeSeed ("fuzz_shared_settings", "options.vss", juce::File (store.getSharedFilePath()));
 }
 
 void writeNewsSeeds()
