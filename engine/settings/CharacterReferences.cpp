@@ -4,8 +4,8 @@
 
 namespace
 {
-// A noncharacter, which no text of ours holds: U+FDD0, then the code point in
-// hex and ";" (nothing between for the mark itself).
+// The mark: the noncharacter U+FDD0, rare in any text and itself marked where
+// it occurs, then the code point in hex and ";" (no digits for the mark itself).
 constexpr std::string_view mark = "\xef\xb7\x90";
 constexpr juce::juce_wchar markCharacter = 0xfdd0;
 constexpr char markEnd = ';';
