@@ -54,7 +54,6 @@ if(NOT ZERFAL_SANITIZE STREQUAL "")
         cmake_language(DEFER CALL zerfal_leave_sanitizer_runtime_to_the_host)
     endif()
 
-    # The plain build, which CI runs first, keeps warnings errors; clang warns of
-    # more, and what a sanitizer build is for is what the program does.
-    cmake_language(DEFER CALL target_compile_options zerfal_compile_options INTERFACE -Wno-error)
+    # Our own code keeps its warnings as errors here too: these builds are
+    # clang's, so CI checks it with both compilers without a build of its own.
 endif()

@@ -42,7 +42,10 @@ public:
 
 private:
     std::unique_ptr<ZerfalSpheresPluginWindow> window;
+    // The same object as the base's reference of this name, with its own type.
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wshadow-field")
     ZerfalSpheresProcessor& processor;
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZerfalSpheresEditor)
 };

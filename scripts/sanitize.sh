@@ -41,9 +41,9 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$suppr
 # The tests in which threads meet: audio beside the hosted editor, the image
 # store's thread, the news thread, the clipboard, parameters set beside the
 # audio thread, host resets and tail reads beside it, the sphere colours read
-# beside it. (The real-time and memory tests replace malloc and are not built
-# here.)
-thread_tests='^(HostedEditor|HostedPanel|HostedNotificationsTest|SharedData|ImageSettingsAtConstruction|NewsServiceTest|NetworkFailureTest|ClipboardTest)\.|ForTheAudioThread$|BesideTheAudioThread$|^MainPanel\.SphereColoursFollow'
+# beside it, the host state's strings met from a host's thread. (The real-time
+# and memory tests replace malloc and are not built here.)
+thread_tests='^(HostedEditor|HostedPanel|HostedNotificationsTest|SharedData|ImageSettingsAtConstruction|NewsServiceTest|NetworkFailureTest|ClipboardTest|StateAcrossThreads)\.|ForTheAudioThread$|BesideTheAudioThread$|^MainPanel\.SphereColoursFollow'
 
 # Instrumented code runs several times slower; a test whose timing that upsets
 # gets a second try, while a sanitizer's finding fails both.

@@ -55,15 +55,15 @@ void WendleKnob::WendleSphereEditValueKnob::timerCallback()
 
 void WendleKnob::WendleSphereEditValueKnob::textEditorReturnKeyPressed (juce::TextEditor&)
 {
-    auto* parameter = owner->parameter;
+    auto* knobParameter = owner->parameter;
 
-    if (parameter == nullptr)
+    if (knobParameter == nullptr)
         return;
 
-    parameter->setValueNotifyingHost (parameter->getValueForText (editor.getText()));
+    knobParameter->setValueNotifyingHost (knobParameter->getValueForText (editor.getText()));
 
     // Whatever was typed, the balloon shows what the parameter made of it.
-    editor.setText (parameter->getText (parameter->getValue(), WendleKnob::typeInTextLength), false);
+    editor.setText (knobParameter->getText (knobParameter->getValue(), WendleKnob::typeInTextLength), false);
     editor.grabKeyboardFocus();
     editor.moveCaretToEnd();
 }

@@ -144,17 +144,17 @@ void ZerfalSpheresPluginWindow::setAllControlsLocked (bool shouldBeLocked)
 
 void ZerfalSpheresPluginWindow::updateLockedParameterList()
 {
-    processor->lockedParameterNames.clear();
+    juce::StringArray names;
 
     for (auto* knob : knobs)
         if (knob->parameter != nullptr && knob->locked)
-            processor->lockedParameterNames.add (knob->parameter->getName (nameCharactersLimit));
+            names.add (knob->parameter->getName (nameCharactersLimit));
 
     for (auto* button : parameterButtons)
         if (button->parameter != nullptr && button->locked)
-            processor->lockedParameterNames.add (button->parameter->getName (nameCharactersLimit));
+            names.add (button->parameter->getName (nameCharactersLimit));
 
-    processor->lockedParameterList = processor->lockedParameterNames.joinIntoString ("|");
+    processor->setParameterLocks (names, names.joinIntoString ("|"));
 }
 
 void ZerfalSpheresPluginWindow::randomizeControls()

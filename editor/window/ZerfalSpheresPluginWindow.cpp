@@ -77,7 +77,7 @@ ZerfalSpheresPluginWindow::ZerfalSpheresPluginWindow (ZerfalSpheresProcessor& pr
           [this] (const juce::File& file)
           { return processor->savePresetFile (file); },
           [this] (const juce::String& path)
-          { processor->currentPresetPath = path; })
+          { processor->setCurrentPresetPath (path); })
 {
     random.setSeedRandomly();
 
@@ -200,7 +200,7 @@ void ZerfalSpheresPluginWindow::buildTopBar()
 
     presetBox.setBounds (nextPresetButton.getRight(), 10, 118, 25);
     presetBox.addChangeListener (this);
-    presetBox.selectPreset (processor->currentPresetPath, false);
+    presetBox.selectPreset (processor->getCurrentPresetPath(), false);
     presetBox.setTitle ("Preset Box");
     presetBox.setMenuLookAndFeel (processor->lookAndFeel.get());
     addAndMakeVisible (presetBox);

@@ -208,9 +208,10 @@ struct GlidingQuads
         // loads, not necessarily 8-byte aligned.
         const auto pairs = [channel] (uint32_t firstTap, uint32_t secondTap)
         {
-            double first;
+            double first, second;
             std::memcpy (&first, channel + firstTap, sizeof (first));
-            return _mm_castpd_ps (_mm_loadh_pd (_mm_set_sd (first), (const double*) (channel + secondTap)));
+            std::memcpy (&second, channel + secondTap, sizeof (second));
+            return _mm_castpd_ps (_mm_set_pd (second, first));
         };
 
         const auto frames01 = pairs (taps[0], taps[1]);

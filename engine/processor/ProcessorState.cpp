@@ -8,6 +8,7 @@
 #include "engine/parameters/WendleParameterChoice.h"
 #include "engine/parameters/WendleParameterFloat.h"
 #include "engine/processor/WendleProcessor.h"
+#include "engine/settings/EscapedBytes.h"
 #include "engine/settings/FileReplacement.h"
 #include "engine/settings/UntrustedXml.h"
 #include "plugin/PluginIdentity.h"
@@ -97,12 +98,13 @@ void ProcessorState::applySettingsXml (const juce::XmlElement* xml, bool presetM
     {
         const juce::ScopedLock lock (processor.getCallbackLock());
         processor.releaseResources();
+        const auto lockedNames = processor.getLockedParameterNames();
 
         for (auto* parameter : processor.getParameters())
         {
             const auto attributeName = getAttributeName (*parameter);
 
-            if (presetMode && (attributeName == bypassAttributeName || processor.lockedParameterNames.contains (parameter->getName (wendle::parameterNameLength))))
+            if (presetMode && (attributeName == bypassAttributeName || lockedNames.contains (parameter->getName (wendle::parameterNameLength))))
                 continue;
 
             const auto defaultValue = parameter->getDefaultValue();
@@ -127,8 +129,8 @@ void ProcessorState::applySettingsXml (const juce::XmlElement* xml, bool presetM
 void ProcessorState::getStateInformation (juce::MemoryBlock& destination)
 {
     auto element = createSettingsXml();
-    element->setAttribute ("Preset", processor.currentPresetPath);
-    element->setAttribute ("ParameterLock", processor.lockedParameterList);
+    element->setAttribute ("Preset", EscapedBytes::escape (processor.getCurrentPresetPath()));
+    element->setAttribute ("ParameterLock", EscapedBytes::escape (processor.getLockedParameterList()));
     juce::AudioProcessor::copyXmlToBinary (*element, destination);
 }
 
@@ -142,10 +144,9 @@ void ProcessorState::setStateInformation (const void* data, int sizeInBytes)
     // Another product's state keeps this instance's preset path and locks too.
     if (element->getTagName().equalsIgnoreCase (processor.settings.productName + settingsTagSuffix))
     {
-        processor.currentPresetPath = element->getStringAttribute ("Preset");
-        processor.lockedParameterList = element->getStringAttribute ("ParameterLock");
-        processor.lockedParameterNames.clear();
-        processor.lockedParameterNames.addTokens (processor.lockedParameterList, lockSeparator, "");
+        processor.setCurrentPresetPath (EscapedBytes::unescape (element->getStringAttribute ("Preset")));
+        const auto list = EscapedBytes::unescape (element->getStringAttribute ("ParameterLock"));
+        processor.setParameterLocks (juce::StringArray::fromTokens (list, lockSeparator, ""), list);
     }
 
     applySettingsXml (element.get(), false);
@@ -153,7 +154,7 @@ void ProcessorState::setStateInformation (const void* data, int sizeInBytes)
 
 void ProcessorState::loadPresetFile (const juce::String& path)
 {
-    processor.currentPresetPath = path;
+    processor.setCurrentPresetPath (path);
 
     if (! juce::File::isAbsolutePath (path))
         return;

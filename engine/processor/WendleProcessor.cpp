@@ -13,6 +13,37 @@ WendleProcessor::WendleProcessor()
 {
 }
 
+juce::String WendleProcessor::getCurrentPresetPath() const
+{
+    const juce::ScopedLock lock (stateTextLock);
+    return currentPresetPath;
+}
+
+void WendleProcessor::setCurrentPresetPath (const juce::String& path)
+{
+    const juce::ScopedLock lock (stateTextLock);
+    currentPresetPath = path;
+}
+
+juce::StringArray WendleProcessor::getLockedParameterNames() const
+{
+    const juce::ScopedLock lock (stateTextLock);
+    return lockedParameterNames;
+}
+
+juce::String WendleProcessor::getLockedParameterList() const
+{
+    const juce::ScopedLock lock (stateTextLock);
+    return lockedParameterList;
+}
+
+void WendleProcessor::setParameterLocks (const juce::StringArray& names, const juce::String& list)
+{
+    const juce::ScopedLock lock (stateTextLock);
+    lockedParameterNames = names;
+    lockedParameterList = list;
+}
+
 void WendleProcessor::setSoftBypass (bool bypassed)
 {
     bypassCrossfade.setBypassed (bypassed);

@@ -18,13 +18,20 @@ public:
     const juce::String getName() const override;
     bool isBusesLayoutSupported (const BusesLayout& layout) const override;
 
+    /** The preset path and the parameter locks, which the host state carries:
+        any thread may read or set them, as a host saves and restores its
+        state off the message thread while the editor changes them. */
+    juce::String getCurrentPresetPath() const;
+    void setCurrentPresetPath (const juce::String& path);
+    juce::StringArray getLockedParameterNames() const;
+    juce::String getLockedParameterList() const;
+    /** Names and list at once, so that neither outlives the other's change. */
+    void setParameterLocks (const juce::StringArray& names, const juce::String& list);
+
     BypassCrossfade bypassCrossfade;
-    juce::String currentPresetPath;
     double windowSize = 1.0;
     float brightness = 0.0f;
     float contrast = 0.0f;
-    juce::StringArray lockedParameterNames;
-    juce::String lockedParameterList;
     double sampleRate = 44100.0;
     int32_t blockSize = 256;
     juce::AudioBuffer<float> monoScratch;
@@ -37,5 +44,10 @@ public:
     juce::AudioPlayHead::CurrentPositionInfo positionInfo;
 
 private:
+    juce::CriticalSection stateTextLock;
+    juce::String currentPresetPath;
+    juce::StringArray lockedParameterNames;
+    juce::String lockedParameterList;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WendleProcessor)
 };

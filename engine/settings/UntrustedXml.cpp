@@ -1,5 +1,8 @@
 #include "engine/settings/UntrustedXml.h"
 
+#include "engine/settings/CharacterReferences.h"
+#include "engine/settings/Utf8.h"
+
 #include <expat.h>
 
 #include <cstring>
@@ -12,57 +15,6 @@ namespace
 // attribute by a linear search: both bounds keep a hostile document cheap.
 constexpr int maximumElements = 256;
 constexpr int maximumAttributesPerElement = 1024;
-
-/** Well-formed UTF-8: no overlong forms, no surrogates, nothing beyond U+10FFFF. */
-bool isValidUtf8 (const unsigned char* bytes, size_t numBytes)
-{
-    size_t index = 0;
-
-    while (index < numBytes)
-    {
-        const auto lead = bytes[index];
-
-        if (lead < 0x80)
-        {
-            ++index;
-            continue;
-        }
-
-        int extraBytes = 0;
-        unsigned char minimumSecond = 0x80, maximumSecond = 0xbf;
-
-        if (lead >= 0xc2 && lead <= 0xdf)
-            extraBytes = 1;
-        else if (lead >= 0xe0 && lead <= 0xef)
-        {
-            extraBytes = 2;
-            minimumSecond = lead == 0xe0 ? 0xa0 : 0x80;
-            maximumSecond = lead == 0xed ? 0x9f : 0xbf;
-        }
-        else if (lead >= 0xf0 && lead <= 0xf4)
-        {
-            extraBytes = 3;
-            minimumSecond = lead == 0xf0 ? 0x90 : 0x80;
-            maximumSecond = lead == 0xf4 ? 0x8f : 0xbf;
-        }
-        else
-            return false;
-
-        if (numBytes - index <= (size_t) extraBytes)
-            return false;
-
-        if (bytes[index + 1] < minimumSecond || bytes[index + 1] > maximumSecond)
-            return false;
-
-        for (int k = 2; k <= extraBytes; ++k)
-            if ((bytes[index + (size_t) k] & 0xc0) != 0x80)
-                return false;
-
-        index += (size_t) extraBytes + 1;
-    }
-
-    return true;
-}
 
 /** Checked UTF-8 as a string. JUCE reads the first byte even of an empty
     range, which may lie past the end of the buffer. */
@@ -124,7 +76,7 @@ private:
     {
         if (! open.empty() && ! pendingText.empty())
         {
-            const auto text = fromUtf8 (pendingText.data(), pendingText.size());
+            const auto text = CharacterReferences::unmark (pendingText.data(), pendingText.size());
 
             if (! text.containsOnly (" \t\r\n"))
                 open.back()->addChildElement (juce::XmlElement::createTextElement (text));
@@ -154,7 +106,7 @@ private:
                 return builder.refuse();
 
             element->setAttribute (fromUtf8 (attribute[0], std::strlen (attribute[0])),
-                                   fromUtf8 (attribute[1], std::strlen (attribute[1])));
+                                   CharacterReferences::unmark (attribute[1], std::strlen (attribute[1])));
         }
 
         auto* raw = element.get();
@@ -253,7 +205,8 @@ std::unique_ptr<juce::XmlElement> parseUntrustedXml (const void* data, size_t nu
     if (parser == nullptr)
         return {};
 
-    return ElementBuilder (parser.get()).parse (start, (size_t) (end - start));
+    const auto marked = CharacterReferences::markUnreadable (start, (size_t) (end - start));
+    return ElementBuilder (parser.get()).parse (marked.data(), marked.size());
 }
 
 std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text)

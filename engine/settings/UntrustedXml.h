@@ -17,7 +17,11 @@ std::optional<juce::String> textFromUntrustedBytes (const void* data, size_t num
     anything not valid UTF-8, any document type declaration (no document of ours
     has one, and it is where entity attacks live), documents with more elements
     or attributes than ours ever have, and anything not well-formed. A refused
-    document gives null, so it changes nothing. */
+    document gives null, so it changes nothing.
+
+    Read beyond XML 1.0: a numeric reference to any character JUCE's writer
+    writes as one (control characters, U+FFFE, U+FFFF, surrogates), so that
+    every document JUCE writes reads back as written. */
 std::unique_ptr<juce::XmlElement> parseUntrustedXml (const void* data, size_t numBytes);
 
 /** The same for text already in a string (the clipboard), whose bytes are checked too. */

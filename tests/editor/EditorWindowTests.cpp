@@ -359,16 +359,16 @@ TEST (PluginWindow, BypassIsTheOnlySwitchAlwaysLockedWithoutALockIcon)
         window.actionListenerCallback (message);
         EXPECT_TRUE (window.bypassButton.locked);
         EXPECT_FALSE (window.bypassButton.lockIcon.isVisible());
-        EXPECT_TRUE (session.processor->lockedParameterNames.contains ("Bypass"));
+        EXPECT_TRUE (session.processor->getLockedParameterNames().contains ("Bypass"));
     }
 
-    EXPECT_EQ (session.processor->lockedParameterList, "Bypass");
+    EXPECT_EQ (session.processor->getLockedParameterList(), "Bypass");
 
     // Other messages change nothing.
-    session.processor->lockedParameterList = "untouched";
+    session.processor->setParameterLocks (session.processor->getLockedParameterNames(), "untouched");
     window.actionListenerCallback ("lockparameterall");
     window.actionListenerCallback ("WendleKnobName");
-    EXPECT_EQ (session.processor->lockedParameterList, "untouched");
+    EXPECT_EQ (session.processor->getLockedParameterList(), "untouched");
 }
 
 TEST (PluginWindow, BypassClickWritesItsParameterInOneGesture)
@@ -443,7 +443,7 @@ TEST (PluginWindow, NextPresetLoadsTheChosenFile)
     mouse.click (window.nextPresetButton.getBounds().getCentre());
 
     EXPECT_TRUE (test::pumpMessagesUntil ([&]
-                                          { return processor.currentPresetPath == quiet.getFullPathName(); },
+                                          { return processor.getCurrentPresetPath() == quiet.getFullPathName(); },
                                           generousMilliseconds));
     EXPECT_FLOAT_EQ (processor.mix->getValue(), 0.25f);
     EXPECT_EQ (window.presetBox.label.getText(), "Quiet");
@@ -503,7 +503,7 @@ TEST (PluginWindow, ClosingWithTheSaveDialogOpenClosesItAndDropsItsResult)
 {
     EditorSession session;
     auto& processor = *session.processor;
-    const auto pathBefore = processor.currentPresetPath;
+    const auto pathBefore = processor.getCurrentPresetPath();
     const auto presets = processor.settings.getPresetsFolder();
 
     test::DesktopMouse mouse (*session.editor);
@@ -528,7 +528,7 @@ TEST (PluginWindow, ClosingWithTheSaveDialogOpenClosesItAndDropsItsResult)
         test::pumpMessages (200);
     }
 
-    EXPECT_EQ (processor.currentPresetPath, pathBefore);
+    EXPECT_EQ (processor.getCurrentPresetPath(), pathBefore);
     EXPECT_TRUE (presets.findChildFiles (juce::File::findFiles, true, "*.vsp").isEmpty()) << "nothing was saved";
 }
 

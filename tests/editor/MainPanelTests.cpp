@@ -361,7 +361,7 @@ TEST (MainPanel, LockAllThenUnlockAllLeavesOnlyBypassInTheList)
         EXPECT_EQ (button->lockIcon.isVisible(), button->lockable);
 
     window.actionListenerCallback (wendle::ControlMessage::unlockParameterAll);
-    EXPECT_EQ (processor.lockedParameterList, "Bypass");
+    EXPECT_EQ (processor.getLockedParameterList(), "Bypass");
 
     for (auto* button : window.parameterButtons)
         EXPECT_FALSE (button->lockIcon.isVisible());
@@ -369,7 +369,7 @@ TEST (MainPanel, LockAllThenUnlockAllLeavesOnlyBypassInTheList)
     // Other texts, and other cases, are not lock messages.
     window.actionListenerCallback ("lockparameterall");
     window.actionListenerCallback ("WendleKnobName");
-    EXPECT_EQ (processor.lockedParameterList, "Bypass");
+    EXPECT_EQ (processor.getLockedParameterList(), "Bypass");
 }
 
 namespace
@@ -498,10 +498,10 @@ TEST (MainPanel, LockAllPutsEveryKnobInTheListBeforeTheSwitches)
         expected.add (knob.parameter);
 
     expected.addArray (juce::StringArray ("Bypass", "Delay Sync", "Delay Enable", "Delay Stereo", "Send"));
-    EXPECT_EQ (session.processor->lockedParameterList, expected.joinIntoString ("|"));
+    EXPECT_EQ (session.processor->getLockedParameterList(), expected.joinIntoString ("|"));
 
     window.actionListenerCallback (wendle::ControlMessage::unlockParameterAll);
-    EXPECT_EQ (session.processor->lockedParameterList, "Bypass");
+    EXPECT_EQ (session.processor->getLockedParameterList(), "Bypass");
 }
 
 TEST (MainPanel, RandomizerMovesOnlyUnlockedKnobsOnItsSteps)

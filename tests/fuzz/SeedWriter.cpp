@@ -43,9 +43,18 @@ void moveEveryParameter (ZerfalSpheresProcessor& processor)
     for (auto* parameter : processor.getParameters())
         parameter->setValueNotifyingHost (std::fmod (0.137f * (float) ++index, 1.0f));
 
-    processor.currentPresetPath = fuzz::getSettingsBase().getChildFile ("Presets/My Sound & more.vsp").getFullPathName();
-    processor.lockedParameterList = "Mix|Filter Cutoff";
-    processor.lockedParameterNames = juce::StringArray::fromTokens (processor.lockedParameterList, "|", "");
+    processor.setCurrentPresetPath (fuzz::getSettingsBase().getChildFile ("Presets/My Sound & more.vsp").getFullPathName());
+    processor.setParameterLocks (juce::StringArray::fromTokens ("Mix|Filter Cutoff", "|", ""), "Mix|Filter Cutoff");
+}
+
+/** A preset path and a lock list with the texts XML 1.0 cannot carry as they
+    are: control characters, U+FFFF, a lone surrogate and bytes that are not UTF-8. */
+void giveUnusualTexts (ZerfalSpheresProcessor& processor)
+{
+    const char path[] = "/Presets/Gr\xe4"
+                        "ber\x01\x1f \xef\xbf\xbf\xed\xa0\x80 \xf0\x9f\x8e\xb5.vsp";
+    processor.setCurrentPresetPath (juce::String (juce::CharPointer_UTF8 (path), juce::CharPointer_UTF8 (path + sizeof (path) - 1)));
+    processor.setParameterLocks ({ "Mix", "Tab\tand\x02" }, "Mix|Tab\tand\x02");
 }
 
 void writeProcessorSeeds (ZerfalSpheresProcessor& processor, const juce::String& name)
@@ -61,25 +70,37 @@ void writeProcessorSeeds (ZerfalSpheresProcessor& processor, const juce::String&
     writeSeed ("fuzz_clipboard_text", name, processor.createSettingsXml()->toString());
 }
 
+/** The host state as it was stored before the preset path kept its bytes:
+    references to control characters where a name's bytes were not UTF-8. */
+void writeEarlierStateSeed (ZerfalSpheresProcessor& processor)
+{
+    auto element = processor.createSettingsXml();
+    element->setAttribute ("Preset", processor.getCurrentPresetPath());
+    element->setAttribute ("ParameterLock", processor.getLockedParameterList());
+    juce::MemoryBlock state;
+    juce::AudioProcessor::copyXmlToBinary (*element, state);
+    writeSeed ("fuzz_host_state", "unusual-texts-as-stored-earlier", state.getData(), state.getSize());
+}
+
 void writeSettingsSeeds (ZerfalSpheresProcessor& processor)
 {
     SettingsStore store;
     fuzz::check (processor.saveGlobalSettings(), "the product file saved");
-    writeSeed ("fuzz_product_settings", "defaults.vss", store.getProductFilePath());
+    writeSeed ("fuzz_product_settings", "defaults.vss", juce::File (store.getProductFilePath()));
 
     processor.windowSize = 1.5;
     processor.brightness = 0.05f;
     processor.contrast = -0.3f;
     processor.softClip = true;
     fuzz::check (processor.saveGlobalSettings(), "the product file saved");
-    writeSeed ("fuzz_product_settings", "changed.vss", store.getProductFilePath());
+    writeSeed ("fuzz_product_settings", "changed.vss", juce::File (store.getProductFilePath()));
 
     store.loadShared();
     store.setSharedInt ("VS-pn1", 1);
     store.setSharedInt ("VS-LHMouse", 1);
     store.setSharedInt ("VS-AccelerateGUI", 0);
     store.saveShared();
-    writeSeed ("fuzz_shared_settings", "options.vss", store.getSharedFilePath());
+    writeSeed ("fuzz_shared_settings", "options.vss", juce::File (store.getSharedFilePath()));
 }
 
 void writeNewsSeeds()
@@ -135,6 +156,9 @@ int main (int argc, char** argv)
     writeParameterTextSeeds (processor);
     moveEveryParameter (processor);
     writeProcessorSeeds (processor, "moved");
+    giveUnusualTexts (processor);
+    writeProcessorSeeds (processor, "unusual-texts");
+    writeEarlierStateSeed (processor);
     writeSettingsSeeds (processor);
     writeNewsSeeds();
 

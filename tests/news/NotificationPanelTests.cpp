@@ -483,6 +483,8 @@ TEST (NotificationBadge, DrawsTheCountOnOneLineInsideItself)
     }
 }
 
+namespace
+{
 /** The row's icon area as drawn, on its own. */
 juce::Image drawIconArea (juce::Drawable& icon)
 {
@@ -533,6 +535,7 @@ bool samePixels (const juce::Image& a, const juce::Image& b)
 
     return true;
 }
+} // namespace
 
 TEST (NotificationEntry, TheTypeSelectsTheIcon)
 {

@@ -71,8 +71,7 @@ const char* const textsReadAsJuceReadsThem[] = {
     "wide",
     "\xc3\xa9",
     "1e0308",
-    "9"
-    "99999999999999999999999999999999999",
+    "999999999999999999999999999999999999",
 };
 
 TEST (NumberText, ReadsAsJuceReadsEveryWellBehavedText)

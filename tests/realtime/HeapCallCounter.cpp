@@ -1,5 +1,7 @@
 #include "tests/realtime/HeapCallCounter.h"
 
+#include <malloc.h>
+
 #include <cstddef>
 #include <cstdlib>
 #include <new>
@@ -135,7 +137,19 @@ void* operator new[] (size_t size, const std::nothrow_t&) noexcept
     return __libc_malloc (size == 0 ? 1 : size);
 }
 
-void operator delete (void* memory) noexcept { release (memory); }
+// Without sized deallocation (clang's default) <new> declares no sized forms;
+// they are replaced all the same.
+#if ! defined(__cpp_sized_deallocation)
+void operator delete (void*, size_t) noexcept;
+void operator delete[] (void*, size_t) noexcept;
+void operator delete (void*, size_t, std::align_val_t) noexcept;
+void operator delete[] (void*, size_t, std::align_val_t) noexcept;
+#endif
+
+void operator delete (void* memory) noexcept
+{
+    release (memory);
+}
 void operator delete[] (void* memory) noexcept { release (memory); }
 void operator delete (void* memory, size_t) noexcept { release (memory); }
 void operator delete[] (void* memory, size_t) noexcept { release (memory); }

@@ -284,8 +284,8 @@ TEST_F (BadInputTest, PresetFiles)
 TEST_F (BadInputTest, HostStateTexts)
 {
     ZerfalSpheresProcessor processor;
-    processor.currentPresetPath = "/presets/kept.vsp";
-    processor.lockedParameterList = "Mix";
+    processor.setCurrentPresetPath ("/presets/kept.vsp");
+    processor.setParameterLocks (processor.getLockedParameterNames(), "Mix");
     auto element = processor.createSettingsXml();
     element->setAttribute ("Preset", "/presets/restored.vsp");
     element->setAttribute ("ParameterLock", "Filter Q");
@@ -294,8 +294,8 @@ TEST_F (BadInputTest, HostStateTexts)
     for (const auto& mutation : getTextMutations())
     {
         SCOPED_TRACE (mutation.name);
-        processor.currentPresetPath = "/presets/kept.vsp";
-        processor.lockedParameterList = "Mix";
+        processor.setCurrentPresetPath ("/presets/kept.vsp");
+        processor.setParameterLocks (processor.getLockedParameterNames(), "Mix");
         setDistinctValues (processor);
         const auto before = getValues (processor);
 
@@ -314,8 +314,8 @@ TEST_F (BadInputTest, HostStateTexts)
         if (! mutation.applies)
         {
             EXPECT_EQ (getValues (processor), before);
-            EXPECT_EQ (processor.currentPresetPath, "/presets/kept.vsp");
-            EXPECT_EQ (processor.lockedParameterList, "Mix");
+            EXPECT_EQ (processor.getCurrentPresetPath(), "/presets/kept.vsp");
+            EXPECT_EQ (processor.getLockedParameterList(), "Mix");
         }
     }
 }

@@ -1,6 +1,7 @@
 // Copy and paste of the settings element through the system clipboard; needs
 // an X display.
 
+#include "engine/settings/UntrustedXml.h"
 #include "tests/settings/SettingsTestSupport.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -9,22 +10,27 @@ using namespace settingsTest;
 
 namespace
 {
+/** Clipboard text round trips need the X selection owner's messages handled. */
+void setClipboardText (const juce::String& text)
+{
+    juce::SystemClipboard::copyTextToClipboard (text);
+    ASSERT_TRUE (test::pumpMessagesUntil ([&]
+                                          { return juce::SystemClipboard::getTextFromClipboard() == text; },
+                                          5000));
+}
+
+void expectDisplay()
+{
+    ASSERT_NE (std::getenv ("DISPLAY"), nullptr) << "the clipboard tests need an X display (DISPLAY)";
+}
+
 class ClipboardTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        ASSERT_NE (std::getenv ("DISPLAY"), nullptr) << "the clipboard tests need an X display (DISPLAY)";
+        expectDisplay();
         test::clearSettingsBase();
-    }
-
-    /** Clipboard text round trips need the X selection owner's messages handled. */
-    static void setClipboardText (const juce::String& text)
-    {
-        juce::SystemClipboard::copyTextToClipboard (text);
-        ASSERT_TRUE (test::pumpMessagesUntil ([&]
-                                              { return juce::SystemClipboard::getTextFromClipboard() == text; },
-                                              5000));
     }
 };
 } // namespace
@@ -43,7 +49,7 @@ TEST_F (ClipboardTest, CopyThenPasteCarriesEveryParameterToAnotherInstance)
 TEST_F (ClipboardTest, CopiedTextIsTheSettingsElementInJucesDefaultTextFormat)
 {
     ZerfalSpheresProcessor processor;
-    processor.currentPresetPath = "/some/preset.vsp";
+    processor.setCurrentPresetPath ("/some/preset.vsp");
     processor.copySettingsToClipboard();
 
     const auto text = juce::SystemClipboard::getTextFromClipboard();
@@ -63,14 +69,13 @@ TEST_F (ClipboardTest, PasteAlsoSetsBypassAndLockedParameters)
     source.copySettingsToClipboard();
 
     target.filterQ->setValueNotifyingHost (0.9f);
-    target.lockedParameterNames = { "Filter Q" };
-    target.lockedParameterList = "Filter Q";
+    target.setParameterLocks ({ "Filter Q" }, "Filter Q");
     target.pasteSettingsFromClipboard();
 
     EXPECT_EQ (target.filterQ->getValue(), 0.2f);
     EXPECT_EQ (target.bypass->getValue(), 0.0f);
     EXPECT_EQ (getValues (target), getValues (source));
-    EXPECT_EQ (target.lockedParameterList, "Filter Q") << "a paste leaves the locks alone";
+    EXPECT_EQ (target.getLockedParameterList(), "Filter Q") << "a paste leaves the locks alone";
 }
 
 TEST_F (ClipboardTest, ForeignTextChangesNothing)
@@ -107,3 +112,35 @@ TEST_F (ClipboardTest, PastedTagMatchesIgnoringCase)
     EXPECT_EQ (processor.bypass->getValue(), 0.0f);
     EXPECT_FLOAT_EQ (processor.filterQ->getValue(), 0.5f);
 }
+
+namespace
+{
+class ClipboardText : public testing::TestWithParam<UnusualText>
+{
+protected:
+    void SetUp() override { expectDisplay(); }
+};
+} // namespace
+
+// The clipboard carries no text of a user's, but another instance's may: a
+// settings element of another version with a text attribute still pastes,
+// every value intact, and the text reads back.
+TEST_P (ClipboardText, SettingsElementWithTheTextPastesEveryValue)
+{
+    const auto text = stringOfBytes (GetParam().bytes);
+    ZerfalSpheresProcessor source, target;
+    setDistinctValues (source);
+
+    auto element = source.createSettingsXml();
+    element->setAttribute ("Name", text);
+    setClipboardText (element->toString());
+
+    target.pasteSettingsFromClipboard();
+    EXPECT_EQ (getValues (target), getValues (source));
+
+    const auto pasted = parseUntrustedXml (juce::SystemClipboard::getTextFromClipboard());
+    ASSERT_NE (pasted, nullptr);
+    EXPECT_EQ (pasted->getStringAttribute ("Name"), text);
+}
+
+INSTANTIATE_TEST_SUITE_P (UnusualTexts, ClipboardText, testing::ValuesIn (getUnusualTexts()));

@@ -61,9 +61,9 @@ juce::MemoryBlock withSettingsElement (const juce::MemoryBlock& hostState, const
     return withComponentState (hostState, blob);
 }
 
-std::vector<float> getOwnValues (juce::AudioPluginInstance& instance)
+std::vector<float> getOwnValues (juce::AudioProcessor& processor)
 {
-    auto values = getValues (instance);
+    auto values = getValues (processor);
     values.resize (numOwnParameters);
     return values;
 }
@@ -278,4 +278,87 @@ TEST_F (HostStateTest, BrokenComponentStatesAreIgnored)
         EXPECT_EQ (getOwnValues (instance), valuesBefore);
         EXPECT_EQ (getSettingsElement (getHostState (instance))->getStringAttribute ("Preset"), "Init");
     }
+}
+
+namespace
+{
+class HostStateText : public testing::TestWithParam<UnusualText>
+{
+protected:
+    void SetUp() override { test::clearSettingsBase(); }
+};
+} // namespace
+
+// What a host keeps in a project: our state through the wrapper's, out of the
+// built plug-in and into it again.
+TEST_P (HostStateText, PresetPathAndLocksComeBackThroughTheBuiltPlugin)
+{
+    const auto text = stringOfBytes (GetParam().bytes);
+    const auto list = "Filter Q|" + text;
+
+    ZerfalSpheresProcessor source;
+    setDistinctValues (source);
+    source.setCurrentPresetPath (text);
+    source.setParameterLocks (juce::StringArray::fromTokens (list, "|", ""), list);
+    juce::MemoryBlock sourceState;
+    source.getStateInformation (sourceState);
+
+    auto plugin = test::loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+    auto& instance = plugin->getInstance();
+    setHostState (instance, withComponentState (getHostState (instance), sourceState));
+    EXPECT_EQ (getOwnValues (instance), getOwnValues (source));
+
+    // The project is saved and reopened in another instance.
+    auto reopened = test::loadPlugin();
+    ASSERT_NE (reopened, nullptr);
+    setHostState (reopened->getInstance(), getHostState (instance));
+    EXPECT_EQ (getOwnValues (reopened->getInstance()), getOwnValues (source));
+
+    // Our blob first, then the wrapper's own data.
+    const auto component = getComponentState (getHostState (reopened->getInstance()));
+    ASSERT_GE (component.getSize(), sourceState.getSize());
+    EXPECT_TRUE (juce::MemoryBlock (component.getData(), sourceState.getSize()) == sourceState) << "the plug-in stores what it was given";
+
+    ZerfalSpheresProcessor reader;
+    reader.setStateInformation (component.getData(), (int) component.getSize());
+    EXPECT_EQ (bytesOf (reader.getCurrentPresetPath()), GetParam().bytes);
+    EXPECT_EQ (bytesOf (reader.getLockedParameterList()), bytesOf (list));
+}
+
+INSTANTIATE_TEST_SUITE_P (UnusualTexts, HostStateText, testing::ValuesIn (getUnusualTexts()));
+
+TEST_F (HostStateTest, StateStoredWithReferencesToControlCharactersStillLoads)
+{
+    // As getStateInformation stored it before it kept the bytes of a name: a
+    // Latin-1 file name, whose bytes JUCE's writer reads as control characters.
+    ZerfalSpheresProcessor source;
+    setDistinctValues (source);
+    auto element = source.createSettingsXml();
+    element->setAttribute ("Preset", stringOfBytes ("/presets/Gr\xe4"
+                                                    "ber \xfc"
+                                                    "ber Fl\xfc"
+                                                    "sse.vsp"));
+    element->setAttribute ("ParameterLock", "Mix|Filter Q");
+    juce::MemoryBlock oldState;
+    juce::AudioProcessor::copyXmlToBinary (*element, oldState);
+    const std::string oldText (static_cast<const char*> (oldState.getData()), oldState.getSize());
+    ASSERT_NE (oldText.find ("Gr&#4;ber &#12;ber Fl&#12;sse"), std::string::npos) << oldText;
+
+    auto plugin = test::loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+    auto& instance = plugin->getInstance();
+    setHostState (instance, withComponentState (getHostState (instance), oldState));
+    EXPECT_EQ (getOwnValues (instance), getOwnValues (source));
+
+    const auto stored = getComponentState (getHostState (instance));
+    ZerfalSpheresProcessor reader;
+    reader.setStateInformation (stored.getData(), (int) stored.getSize());
+    EXPECT_EQ (getValues (reader), getValues (source));
+    EXPECT_EQ (reader.getCurrentPresetPath(), "/presets/Gr\x04"
+                                              "ber \x0c"
+                                              "ber Fl\x0c"
+                                              "sse.vsp");
+    EXPECT_EQ (reader.getLockedParameterList(), "Mix|Filter Q");
+    EXPECT_EQ (reader.getLockedParameterNames(), juce::StringArray ("Mix", "Filter Q"));
 }

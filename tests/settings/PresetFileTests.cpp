@@ -56,15 +56,15 @@ TEST_F (PresetFileTest, SaveThenLoadRestoresEveryParameterExactly)
     target.loadPresetFile (file.getFullPathName());
 
     EXPECT_EQ (getValues (target), getValues (source));
-    EXPECT_EQ (target.currentPresetPath, file.getFullPathName());
+    EXPECT_EQ (target.getCurrentPresetPath(), file.getFullPathName());
 }
 
 TEST_F (PresetFileTest, SavedFileIsTheSettingsElementInJucesDefaultTextFormat)
 {
     ZerfalSpheresProcessor processor;
-    processor.currentPresetPath = "/somewhere/else.vsp";
-    processor.lockedParameterList = "Mix";
-    processor.lockedParameterNames = { "Mix" };
+    processor.setCurrentPresetPath ("/somewhere/else.vsp");
+    processor.setParameterLocks (processor.getLockedParameterNames(), "Mix");
+    processor.getLockedParameterNames() = { "Mix" };
     const auto file = folder.getChildFile ("Format.vsp");
     ASSERT_TRUE (processor.savePresetFile (file).wasOk());
 
@@ -236,8 +236,7 @@ TEST_F (PresetFileTest, LockedParametersAndBypassKeepTheirValuesOnLoad)
     ZerfalSpheresProcessor target;
     target.filterQ->setValueNotifyingHost (0.9f);
     target.bypass->setValueNotifyingHost (0.0f);
-    target.lockedParameterNames = { "Filter Q" };
-    target.lockedParameterList = "Filter Q";
+    target.setParameterLocks ({ "Filter Q" }, "Filter Q");
     const auto lockedBefore = target.filterQ->getValue();
 
     target.loadPresetFile (file.getFullPathName());
@@ -278,7 +277,7 @@ TEST_F (PresetFileTest, LocksMatchDisplayNamesCaseSensitively)
         SCOPED_TRACE (c.locks.joinIntoString ("|").toStdString());
         processor.filterQ->setValueNotifyingHost (0.9f);
         processor.mix->setValueNotifyingHost (0.9f);
-        processor.lockedParameterNames = c.locks;
+        processor.setParameterLocks (c.locks, processor.getLockedParameterList());
 
         processor.loadPresetFile (file.getFullPathName());
 
@@ -327,11 +326,11 @@ TEST_F (PresetFileTest, LocksRestoredFromTheHostStateApplyToPresetLoads)
 
         std::vector<std::string> names;
 
-        for (const auto& name : processor.lockedParameterNames)
+        for (const auto& name : processor.getLockedParameterNames())
             names.push_back (name.toStdString());
 
         EXPECT_EQ (names, c.names);
-        EXPECT_EQ (processor.lockedParameterList, c.lockAttribute);
+        EXPECT_EQ (processor.getLockedParameterList(), c.lockAttribute);
         ASSERT_EQ (getValues (processor), defaults);
 
         processor.loadPresetFile (file.getFullPathName());
@@ -430,14 +429,14 @@ TEST_F (PresetFileTest, UnmarkedEmptyAndMissingFilesChangeNothingButThePath)
         processor.loadPresetFile (file.getFullPathName());
 
         EXPECT_EQ (getValues (processor), before);
-        EXPECT_EQ (processor.currentPresetPath, file.getFullPathName());
+        EXPECT_EQ (processor.getCurrentPresetPath(), file.getFullPathName());
     }
 
     for (const auto& path : { juce::String(), juce::String ("relative/name.vsp"), folder.getFullPathName() })
     {
         processor.loadPresetFile (path);
         EXPECT_EQ (getValues (processor), before) << path;
-        EXPECT_EQ (processor.currentPresetPath, path);
+        EXPECT_EQ (processor.getCurrentPresetPath(), path);
     }
 }
 
@@ -543,7 +542,7 @@ TEST_F (InitPresetTest, WithoutAnInitPresetTheTableDefaultsApply)
 {
     ZerfalSpheresProcessor processor;
 
-    EXPECT_EQ (processor.currentPresetPath, initialPresetPath);
+    EXPECT_EQ (processor.getCurrentPresetPath(), initialPresetPath);
     EXPECT_EQ (processor.mix->getDefaultValue(), 1.0f);
     EXPECT_EQ (processor.spheres->getValue(), 4.0f / 9.0f);
     EXPECT_EQ (processor.delayStereo->getValue(), 0.0f);
@@ -560,7 +559,7 @@ TEST_F (InitPresetTest, InitPresetSetsTheValuesAndBecomesTheDefault)
     }
 
     ZerfalSpheresProcessor processor;
-    EXPECT_EQ (processor.currentPresetPath, getInitFile().getFullPathName());
+    EXPECT_EQ (processor.getCurrentPresetPath(), getInitFile().getFullPathName());
 
     for (int index = 0; index < processor.getParameters().size(); ++index)
     {
@@ -614,7 +613,7 @@ TEST_F (InitPresetTest, AFolderNamedLikeTheInitPresetIsRememberedButNotLoaded)
 
     ZerfalSpheresProcessor processor;
 
-    EXPECT_EQ (processor.currentPresetPath, getInitFile().getFullPathName());
+    EXPECT_EQ (processor.getCurrentPresetPath(), getInitFile().getFullPathName());
     EXPECT_EQ (getValues (processor), tableValues);
 
     for (int index = 0; index < processor.getParameters().size(); ++index)
@@ -629,7 +628,7 @@ TEST_F (InitPresetTest, UnmarkedInitPresetLeavesTheTableDefaults)
 
     ZerfalSpheresProcessor processor;
 
-    EXPECT_EQ (processor.currentPresetPath, getInitFile().getFullPathName());
+    EXPECT_EQ (processor.getCurrentPresetPath(), getInitFile().getFullPathName());
     EXPECT_EQ (processor.mix->getValue(), 1.0f);
     EXPECT_EQ (processor.mix->getDefaultValue(), 1.0f);
 }

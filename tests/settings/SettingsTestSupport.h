@@ -95,4 +95,66 @@ inline void expectParametersInRange (ZerfalSpheresProcessor& processor)
         }
     }
 }
+
+/** Texts a user, a host or a file system may put into a document of ours,
+    as the bytes a juce::String holds; none contains "/" or NUL, so each is
+    also a file name. */
+struct UnusualText
+{
+    const char* name;
+    std::string bytes;
+};
+
+inline std::string everyControlCharacter()
+{
+    std::string text;
+
+    for (char c = 1; c < 0x20; ++c)
+        text += c;
+
+    return text + "\x7f";
+}
+
+inline const std::vector<UnusualText>& getUnusualTexts()
+{
+    static const std::vector<UnusualText> texts {
+        { "every control character", everyControlCharacter() },
+        { "U+FFFE and U+FFFF", "Sound \xef\xbf\xbe\xef\xbf\xbf" },
+        { "a lone high surrogate", "a\xed\xa0\x80 z" },
+        { "a lone low surrogate", "a\xed\xb3\xa9 z" },
+        { "a Latin-1 name, not UTF-8", "Caf\xe9 Cr\xe8me \xc4rger \xfc" },
+        { "bytes that are no UTF-8 at all", "\xff\xfe\x80\xc0\xaf\xf8\x88\x80\x80\x80\xc3" },
+        { "a code point above U+10FFFF", "\xf4\x90\x80\x80 \xf7\xbf\xbf\xbf" },
+        { "emoji", "\xf0\x9f\x8e\xb5 Pad \xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd \xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x8e\xa4" },
+        { "right-to-left text",
+          "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d \xe2\x80\x8f\xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7 \xe2\x80\xaeRTL\xe2\x80\xac" },
+        { "XML's own characters, references and section ends", "<a b=\"&amp;&#1;&#x41;\"> ]]> '\"&" },
+        { "the noncharacters U+FDD0 and U+FDEF", "\xef\xb7\x90;41;\xef\xb7\x90\xef\xb7\xaf" },
+        { "blanks at both ends", "  \t padded \r\n " },
+        { "a very long name", []
+          {
+              std::string text;
+
+              for (int index = 0; index < 300; ++index)
+                  text += "Sph\xc3\xa4re\x01\xf0\x9f\x8e\xb5";
+
+              return text;
+          }() },
+    };
+
+    return texts;
+}
+
+inline void PrintTo (const UnusualText& text, std::ostream* out) { *out << text.name; }
+
+/** A string holding exactly these bytes, whether UTF-8 or not. */
+inline juce::String stringOfBytes (const std::string& bytes)
+{
+    if (bytes.empty())
+        return {};
+
+    return juce::String (juce::CharPointer_UTF8 (bytes.data()), juce::CharPointer_UTF8 (bytes.data() + bytes.size()));
+}
+
+inline std::string bytesOf (const juce::String& text) { return text.toRawUTF8(); }
 } // namespace settingsTest

@@ -4,6 +4,8 @@
 
 #include "engine/settings/UntrustedXml.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -61,7 +63,13 @@ const RefusedCase refusedCases[] = {
     { "a settings file ending in &#x", "<E>&#x" },
     { "an attribute ending in &#", "<E v=\"&#" },
     { "a reference to no character", "<E>&#x0;</E>" },
-    { "a reference to a surrogate", "<E>&#xD800;</E>" },
+    { "a decimal reference to no character", "<E v=\"&#0;\"/>" },
+    { "a reference beyond any character JUCE holds", "<E v=\"&#x400000;\"/>" },
+    { "a reference of twenty digits", "<E v=\"&#99999999999999999999;\"/>" },
+    { "a reference with a capital X", "<E v=\"&#X41;\"/>" },
+    { "a reference without its end", "<E v=\"&#1\"/>" },
+    { "a reference to a control character in a name", "<E&#1;/>" },
+    { "a section cut off after a noncharacter", "<E><![CDATA[\xef\xb7\x90" },
     { "an unknown entity", "<E v=\"&e;\"/>" },
     // Not valid UTF-8.
     { "a lone byte 0xff", "\xff" },
@@ -89,6 +97,9 @@ const RefusedCase refusedCases[] = {
     { "an unquoted attribute", "<a b=1/>" },
     { "a bare ampersand", "<a b=\"x&y\"/>" },
     { "a control byte", "<a>\x03</a>" },
+    { "a control byte in a value", "<a b=\"\x01\"/>" },
+    { "a noncharacter in a name", "<a\xef\xb7\x90/>" },
+    { "a document type holding references", "<!DOCTYPE a [<!ENTITY e \"&#1;\">]><a v=\"&e;\"/>" },
     { "a NUL byte inside the element", Bytes ("<a b=\"1\0\"/>", 10) },
     { "a declaration after blank text and an element", "<a/>\r\n<?xml version=\"1.0\"?>" },
     // Beyond what any document of ours holds.
@@ -221,3 +232,152 @@ TEST (UntrustedXml, TextFromBytesEndsAtNulAndSkipsAByteOrderMark)
     EXPECT_FALSE (textFromUntrustedBytes ("abc\xe2\x82", 5).has_value());
 }
 } // namespace
+
+namespace
+{
+juce::String between (juce::juce_wchar character)
+{
+    return "a" + juce::String::charToString (character) + "b";
+}
+
+std::string bytesOf (const juce::String& text) { return text.toRawUTF8(); }
+
+class JuceWrittenCharacter : public testing::TestWithParam<juce::juce_wchar>
+{
+};
+
+// Every character that XML 1.0 has no place for, which JUCE's writer writes
+// as a numeric reference, and the reader's own mark.
+const juce::juce_wchar charactersBeyondXml[] = {
+    0x01,
+    0x02,
+    0x03,
+    0x04,
+    0x05,
+    0x06,
+    0x07,
+    0x08,
+    0x0b,
+    0x0c,
+    0x0e,
+    0x0f,
+    0x10,
+    0x11,
+    0x12,
+    0x13,
+    0x14,
+    0x15,
+    0x16,
+    0x17,
+    0x18,
+    0x19,
+    0x1a,
+    0x1b,
+    0x1c,
+    0x1d,
+    0x1e,
+    0x1f,
+    0x09,
+    0x0a,
+    0x0d,
+    0x7f,
+    0xd800,
+    0xdbff,
+    0xdc00,
+    0xdce9,
+    0xdfff,
+    0xfdd0,
+    0xfdef,
+    0xfffe,
+    0xffff,
+    0x10ffff,
+    0x110000,
+    0x1fffff,
+    0x208000,
+    0x3fffff
+};
+} // namespace
+
+TEST_P (JuceWrittenCharacter, ReadsBackFromEveryWrittenForm)
+{
+    const auto text = between (GetParam());
+    juce::XmlElement element ("a");
+    element.setAttribute ("v", text);
+    element.addTextElement (text);
+
+    juce::MemoryBlock binary;
+    juce::AudioProcessor::copyXmlToBinary (element, binary);
+    const auto file = juce::File::createTempFile (".xml");
+    ASSERT_TRUE (element.writeTo (file));
+
+    const std::unique_ptr<juce::XmlElement> readings[] = {
+        parseUntrustedXml (element.toString()),
+        parseUntrustedXml (element.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())),
+        parseUntrustedXmlFile (file),
+        parseUntrustedBinaryXml (binary.getData(), (int) binary.getSize()),
+    };
+    file.deleteFile();
+
+    for (const auto& read : readings)
+    {
+        ASSERT_NE (read, nullptr) << element.toString();
+        EXPECT_EQ (bytesOf (read->getStringAttribute ("v")), bytesOf (text));
+
+        // JUCE writes a line end in text as it is, and XML reads every line end
+        // as "\n"; no document of ours holds text.
+        if (GetParam() != '\r')
+        {
+            EXPECT_EQ (bytesOf (read->getAllSubText()), bytesOf (text));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (BeyondXml10, JuceWrittenCharacter, testing::ValuesIn (charactersBeyondXml));
+
+TEST (UntrustedXml, ReferencesAndTheMarkReadTheSameInEveryPlace)
+{
+    const auto mark = juce::String::charToString (0xfdd0);
+    const struct
+    {
+        const char* name;
+        Bytes document;
+        juce::String value, text;
+    } cases[] = {
+        { "references in hex and decimal", "<a v=\"&#xd800;&#55296;&#x1;&#0001;\">&#xFFFE;</a>", juce::String::charToString (0xd800) + juce::String::charToString (0xd800) + "\x01\x01", juce::String::charToString (0xfffe) },
+        { "references among entities", "<a v=\"&#1;&amp;&#x2;&lt;\">&#x1f;&gt;&#31;</a>", "\x01&\x02<", "\x1f>\x1f" },
+        { "the mark as it is and by reference", "<a v=\"x\xef\xb7\x90;41;\">&#xfdd0;&#64976;</a>", "x" + mark + ";41;", mark + mark },
+        { "the mark in a section", "<a><![CDATA[\xef\xb7\x90;1;]]>\xef\xb7\x90</a>", {}, mark + ";1;" + mark },
+        { "references in a section stay text", "<a><![CDATA[&#1;]]></a>", {}, "&#1;" },
+        { "references in comments and instructions go", "<a><!-- &#1; \xef\xb7\x90 --><?p &#1;?>t</a>", {}, "t" },
+        { "a value in single quotes with a double quote", "<a v='\"&#1;\"'/>", "\"\x01\"", {} },
+        { "a value holding a greater-than sign", "<a v=\"&gt;>&#1;\"/>", ">>\x01", {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto element = parseBytes (c.document);
+        ASSERT_NE (element, nullptr);
+        EXPECT_EQ (bytesOf (element->getStringAttribute ("v")), bytesOf (c.value));
+        EXPECT_EQ (bytesOf (element->getAllSubText()), bytesOf (c.text));
+    }
+}
+
+TEST (UntrustedXml, StringsOfBadBytesReadBackAsJucesWriterWroteThem)
+{
+    // JUCE's writer reads each bad byte as some character (a cut-off sequence
+    // as a control character) and ends the value at one it reads as NUL.
+    const Bytes texts[] = { "Caf\xe9 Cr\xe8me", "\xff\xfe", "\xff\xfe\x80\xc0\xaf", "\xc0\xaf\xf8\x88\x80\x80\x80\xc3", "a\xed\xa0\x80" };
+
+    for (const auto& bytes : texts)
+    {
+        const auto text = juce::String (juce::CharPointer_UTF8 (bytes.data()), juce::CharPointer_UTF8 (bytes.data() + bytes.size()));
+        juce::XmlElement element ("a");
+        element.setAttribute ("v", text);
+        SCOPED_TRACE (element.toString().toStdString());
+
+        const auto read = parseUntrustedXml (element.toString());
+        ASSERT_NE (read, nullptr);
+        EXPECT_EQ (read->toString(), element.toString());
+    }
+}

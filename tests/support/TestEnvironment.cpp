@@ -1,5 +1,7 @@
 #include "tests/support/TestEnvironment.h"
 
+#include "tests/support/XErrors.h"
+
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -16,9 +18,6 @@ namespace
 {
     juce::File settingsBase;
 } // namespace
-
-// In XErrors.cpp, away from the X headers' macros.
-void prepareXThreadsAndErrors();
 
 juce::File getSettingsBase() { return settingsBase; }
 

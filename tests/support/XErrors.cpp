@@ -1,3 +1,5 @@
+#include "tests/support/XErrors.h"
+
 #include <X11/Xlib.h>
 
 namespace test
