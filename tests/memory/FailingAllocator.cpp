@@ -1,5 +1,7 @@
 #include "tests/memory/FailingAllocator.h"
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <limits>
 #include <new>
@@ -133,6 +135,15 @@ void* operator new[] (size_t size, const std::nothrow_t&) noexcept
 {
     return refuses (size) ? nullptr : __libc_malloc (size == 0 ? 1 : size);
 }
+
+// Without sized deallocation (clang's default) <new> declares no sized forms;
+// they are replaced all the same.
+#if ! defined(__cpp_sized_deallocation)
+void operator delete (void*, size_t) noexcept;
+void operator delete[] (void*, size_t) noexcept;
+void operator delete (void*, size_t, std::align_val_t) noexcept;
+void operator delete[] (void*, size_t, std::align_val_t) noexcept;
+#endif
 
 void operator delete (void* memory) noexcept { __libc_free (memory); }
 void operator delete[] (void* memory) noexcept { __libc_free (memory); }
