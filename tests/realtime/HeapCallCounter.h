@@ -6,7 +6,8 @@ namespace test
 {
 /** Counts the heap calls (operator new and delete, malloc and its relatives)
     made on the calling thread while a ScopedHeapCallCount lives. Linking
-    HeapCallCounter.cpp replaces those functions for the whole executable. */
+    HeapCallCounter.cpp with ReplacedHeap.cpp replaces those functions for the
+    whole executable. */
 class ScopedHeapCallCount
 {
 public:
