@@ -42,7 +42,7 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$suppr
 # store's thread, the news thread, a news lookup left running past the close,
 # the clipboard, parameters set beside the audio thread. (The real-time tests
 # replace malloc and are not built here.)
-thread_tests='^(HostedEditor|HostedPanel|HostedNotificationsTest|SharedData|ImageSettingsAtConstruction|NewsServiceTest|NetworkFailureTest|CloseWhileResolving|ClipboardTest)\.|ForTheAudioThread$'
+thread_tests='^(HostedEditor|HostedPanel|HostedNotificationsTest|SharedData|ImageSettingsAtConstruction|NewsServiceTest|NetworkFailureTest|CloseWithNewsPending|ClipboardTest)\.|ForTheAudioThread$'
 
 # Instrumented code runs several times slower; a test whose timing that upsets
 # gets a second try, while a sanitizer's finding fails both.

@@ -1,10 +1,11 @@
-// Closing an instance of the built VST3 while its news request waits for a
-// name lookup that does not answer, then unloading the module. This process
-// resolves names only through the blocking resolver linked into it, which
-// answers nothing, and it has no libcurl of its own: unloading the module
-// would take libcurl with it.
+// Closing an instance of the built VST3 while its news request waits, for a
+// name lookup that does not answer or for a server, then unloading the
+// module. This process resolves names only through the blocking resolver
+// linked into it, which answers nothing, and it has no libcurl of its own:
+// unloading the module would take libcurl with it.
 
 #include "BlockingResolver.h"
+#include "tests/news/LoopbackHttpServer.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -22,6 +23,9 @@ constexpr double closeBoundMs = 20.0;
 
 /** Far beyond what starting a download or ending a thread takes. */
 constexpr int waitBoundMs = 20000;
+
+/** Nothing listens on port 9 of the loopback: a request there fails at once. */
+constexpr auto idleNewsAddress = "http://127.0.0.1:9/";
 
 int addObjectName (dl_phdr_info* info, size_t, void* names)
 {
@@ -106,14 +110,23 @@ bool threadExists (int threadId)
 const juce::String bundlePath = juce::File (ZERFAL_VST3_BUNDLE).getFullPathName();
 const std::string moduleFileName = "Zerfal Spheres.so";
 
-/** Loads the module, scans it, creates an instance whose news request then
-    blocks in its lookup, closes the instance and shuts JUCE down, which
-    unloads the module. Returns the time the close took. */
-double openAndCloseBlockedInstance()
+void setNewsAddress (const juce::String& address)
+{
+    setenv ("ZERFAL_SPHERES_NEWS_URL", address.toRawUTF8(), 1);
+}
+
+/** Loads the module and scans it, creates an instance whose news request goes
+    to the given address, waits until the request has got as far as the
+    caller looks for, closes the instance and shuts JUCE down, which unloads
+    the module. Returns the time the close took. */
+template <typename RequestUnderWay>
+double openAndCloseInstance (const juce::String& newsAddress, RequestUnderWay&& requestUnderWay)
 {
     const juce::ScopedJuceInitialiser_GUI juceInitialiser;
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> types;
+
+    // An instance the scan may make checks the news at the idle address.
     format.findAllTypesForFile (types, bundlePath);
 
     if (types.size() != 1)
@@ -122,9 +135,10 @@ double openAndCloseBlockedInstance()
         return 0.0;
     }
 
-    const auto lookupsBefore = zerfalBlockedLookups();
+    setNewsAddress (newsAddress);
     juce::String error;
     auto instance = format.createInstanceFromDescription (*types[0], 48000.0, 512, error);
+    setNewsAddress (idleNewsAddress);
 
     if (instance == nullptr)
     {
@@ -132,9 +146,7 @@ double openAndCloseBlockedInstance()
         return 0.0;
     }
 
-    EXPECT_TRUE (waitUntil ([&]
-                            { return zerfalBlockedLookups() > lookupsBefore; }))
-        << "the instance's news request never looked its host name up";
+    EXPECT_TRUE (requestUnderWay()) << "the instance's news request did not get under way";
 
     const auto start = juce::Time::getMillisecondCounterHiRes();
     instance.reset();
@@ -142,13 +154,12 @@ double openAndCloseBlockedInstance()
 }
 } // namespace
 
-TEST (CloseWhileResolving, ClosingDoesNotWaitForTheLookupAndUnloadingLeavesItNothingToRunInTheModule)
+TEST (CloseWithNewsPending, ClosingDoesNotWaitForTheLookupAndUnloadingLeavesItNothingToRunInTheModule)
 {
     ASSERT_TRUE (resolverIsActive()) << "nothing is constructed: a lookup could leave the machine";
     ASSERT_FALSE (isLoaded ("libcurl")) << "this process has libcurl of its own, so unloading the module cannot take it along";
 
     const auto newsAddress = juce::String ("http://") + zerfalBlockedHostName() + "/";
-    setenv ("ZERFAL_SPHERES_NEWS_URL", newsAddress.toRawUTF8(), 1);
 
     // Twice: a host may load the module again after unloading it.
     for (int round = 0; round < 2; ++round)
@@ -156,7 +167,9 @@ TEST (CloseWhileResolving, ClosingDoesNotWaitForTheLookupAndUnloadingLeavesItNot
         SCOPED_TRACE ("round " + std::to_string (round + 1));
         const auto blockedBefore = zerfalBlockedLookups();
 
-        const auto closeMs = openAndCloseBlockedInstance();
+        const auto closeMs = openAndCloseInstance (newsAddress, [&]
+                                                   { return waitUntil ([&]
+                                                                       { return zerfalBlockedLookups() > blockedBefore; }); });
         EXPECT_LT (closeMs, closeBoundMs);
         ::testing::Test::RecordProperty ("close ms, round " + std::to_string (round + 1), juce::String (closeMs, 2).toStdString());
 
@@ -174,5 +187,68 @@ TEST (CloseWhileResolving, ClosingDoesNotWaitForTheLookupAndUnloadingLeavesItNot
         EXPECT_TRUE (waitUntil ([&]
                                 { return ! threadExists (lookupThread); }))
             << "the lookup's thread did not end";
+    }
+}
+
+TEST (CloseWithNewsPending, ClosingDoesNotWaitForTheServer)
+{
+    ASSERT_TRUE (resolverIsActive()) << "nothing is constructed: a lookup could leave the machine";
+
+    enum class Server
+    {
+        neverAnswersTheConnection,
+        acceptsAndStalls,
+        tricklesItsReply,
+    };
+
+    const struct
+    {
+        const char* name;
+        Server server;
+    } cases[] = {
+        { "a port that never answers", Server::neverAnswersTheConnection },
+        { "a server that accepts and stalls", Server::acceptsAndStalls },
+        { "a server that trickles its reply", Server::tricklesItsReply },
+    };
+
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE (row.name);
+        std::unique_ptr<newsTest::UnansweredPort> port;
+        std::unique_ptr<newsTest::LoopbackHttpServer> server;
+        juce::String address;
+
+        if (row.server == Server::neverAnswersTheConnection)
+        {
+            port = std::make_unique<newsTest::UnansweredPort>();
+            address = port->getBaseAddress();
+        }
+        else
+        {
+            server = std::make_unique<newsTest::LoopbackHttpServer>();
+            // Seconds of trickling.
+            server->setReply (std::string (4096, ' '));
+
+            if (row.server == Server::acceptsAndStalls)
+                server->holdReplies();
+            else
+                server->setDelivery (newsTest::LoopbackHttpServer::Delivery::trickling);
+
+            address = server->getBaseAddress();
+        }
+
+        const auto closeMs = openAndCloseInstance (address, [&]
+                                                   {
+                                                       // A connection attempt cannot be seen from here: give it time to start.
+                                                       if (server == nullptr)
+                                                       {
+                                                           juce::Thread::sleep (200);
+                                                           return true;
+                                                       }
+
+                                                       return server->waitForRequests (1, waitBoundMs); });
+
+        EXPECT_LT (closeMs, closeBoundMs);
+        ::testing::Test::RecordProperty (std::string ("close ms, ") + row.name, juce::String (closeMs, 2).toStdString());
     }
 }
