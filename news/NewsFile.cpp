@@ -16,6 +16,24 @@ namespace
         const auto value = std::strtol (part.toRawUTF8(), nullptr, 10);
         return (int) juce::jlimit ((long) INT_MIN, (long) INT_MAX, value);
     }
+
+    // Downloaded text, read on the message thread at every construction: a file
+    // too long to be news costs no more than reading its first bytes.
+    std::unique_ptr<juce::XmlElement> parseNewsDocument (const juce::File& newsFile)
+    {
+        juce::FileInputStream in (newsFile);
+
+        if (! in.openedOk())
+            return {};
+
+        // One byte past the limit tells a file that is too long from one that just fits.
+        juce::MemoryBlock content;
+
+        if (in.readIntoMemoryBlock (content, NewsFile::maxCacheFileBytes + 1) > (size_t) NewsFile::maxCacheFileBytes)
+            return {};
+
+        return parseUntrustedXml (content.getData(), content.getSize());
+    }
 } // namespace
 
 bool isVersionNewer (const juce::String& candidate, const juce::String& current)
@@ -73,8 +91,7 @@ namespace NewsFile
 
     std::optional<Announcement> readAnnouncement (const juce::File& newsFile, const juce::String& runningVersion)
     {
-        // Downloaded text.
-        const auto root = parseUntrustedXmlFile (newsFile);
+        const auto root = parseNewsDocument (newsFile);
 
         if (root == nullptr || ! root->getTagName().equalsIgnoreCase (rootTag))
             return {};

@@ -45,6 +45,15 @@ namespace NewsFile
 
     constexpr auto unreadableReplyMessage = "The Veltrasond news server sent a reply that is not UTF-8 text.";
 
+    constexpr auto oversizeReplyMessage = "The Veltrasond news server sent a reply too long for a news file.";
+
+    /** A news file is well under 1 KiB: a longer reply is something else and is abandoned. */
+    constexpr int maxReplyBytes = 32 * 1024;
+
+    /** The cache writes each bare line feed of a reply as "\r\n", so it holds at
+        most twice the reply; a longer file is not read. */
+    constexpr int maxCacheFileBytes = 2 * maxReplyBytes;
+
     constexpr auto newVersionTitlePrefix = "New Version Available: v.";
     constexpr auto newVersionText = "Log in to your account to download the new version.";
     constexpr auto accountPageLink = "https://www.veltrasond.com/account/?source=pni";
@@ -63,8 +72,9 @@ namespace NewsFile
         hidden temporary file that replaces it, so a reader sees the old or the new file. */
     bool writeCacheFile (const juce::File& cacheFile, const juce::String& reply);
 
-    /** Reads a news file. Nothing when the file is no news document or announces
-        no version newer than the running one. */
+    /** Reads a news file. Nothing when the file is no news document, is longer
+        than maxCacheFileBytes (of which no more is read) or announces no
+        version newer than the running one. */
     std::optional<Announcement> readAnnouncement (const juce::File& newsFile, const juce::String& runningVersion);
 } // namespace NewsFile
 

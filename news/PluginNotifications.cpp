@@ -70,7 +70,7 @@ void PluginNotifications::run()
 {
     setLastError ({});
 
-    NewsDownload request (downloadAddress, connectionTimeoutMs, maxRedirectsToFollow);
+    NewsDownload request (downloadAddress, { connectionTimeoutMs, requestTimeoutMs, maxRedirectsToFollow, NewsFile::maxReplyBytes });
 
     if (! registerRequest (&request))
         return;
@@ -78,16 +78,23 @@ void PluginNotifications::run()
     const juce::ScopeGuard unregister { [this]
                                         { registerRequest (nullptr); } };
 
-    const auto complete = request.perform();
+    const auto outcome = request.perform();
 
     if (threadShouldExit())
         return;
 
-    // No connection, or a transfer cut short by the time-out or a dropped
+    // No connection, or a transfer cut short by a time-out or a dropped
     // connection: no news file, and it must not replace a good cache.
-    if (! complete)
+    if (outcome == NewsDownload::Outcome::failed)
     {
         setLastError (NewsFile::downloadFailedMessage);
+        return;
+    }
+
+    // Whatever it is, it is not news, and the cache must stay small.
+    if (outcome == NewsDownload::Outcome::tooLong)
+    {
+        setLastError (NewsFile::oversizeReplyMessage);
         return;
     }
 

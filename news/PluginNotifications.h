@@ -24,13 +24,15 @@ namespace wendle
     in a list it has built completely, readers get copies. The new count is
     atomic.
 
-    Teardown: the request gives up after connectionTimeoutMs without a
-    connection or without data, and the destructor cancels a request in
-    flight, which then ends at once, whether it is connecting or reading.
-    A host name adds its lookup to that: libcurl's threaded resolver cannot
-    be interrupted, so cleaning up a request waits for a lookup still
-    running, however long the system's resolver takes. The tests use IP
-    addresses only.
+    Limits: the request gives up after connectionTimeoutMs without a
+    connection or without data and after requestTimeoutMs in all; a reply
+    longer than NewsFile::maxReplyBytes is abandoned while it arrives. None
+    of these replaces the cache.
+
+    Teardown: the destructor cancels a request in flight, which then ends at
+    once, whether it is looking up the host name, connecting or reading. A
+    name lookup cannot be interrupted: it is left to finish on its own in
+    libcurl's resolver thread, which keeps libcurl loaded (NewsDownload).
 */
 class PluginNotifications : public juce::Thread
 {
@@ -61,6 +63,8 @@ public:
 
     /** Bounds both the connection and a stalled transfer. */
     static constexpr int connectionTimeoutMs = 5000;
+    /** Bounds the whole request, a reply that trickles in included. */
+    static constexpr int requestTimeoutMs = 2 * connectionTimeoutMs;
     static constexpr int maxRedirectsToFollow = 5;
 
     const juce::String productName;

@@ -39,11 +39,12 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$suppressi
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$suppressions/tsan.supp:print_suppressions=0"
 
 # The tests in which threads meet: audio beside the hosted editor, the image
-# store's thread, the news thread, the clipboard, parameters set beside the
-# audio thread, host resets and tail reads beside it, the sphere colours read
-# beside it, the host state's strings met from a host's thread. (The real-time
-# and memory tests replace malloc and are not built here.)
-thread_tests='^(HostedEditor|HostedPanel|HostedNotificationsTest|SharedData|ImageSettingsAtConstruction|NewsServiceTest|NetworkFailureTest|ClipboardTest|StateAcrossThreads)\.|ForTheAudioThread$|BesideTheAudioThread$|^MainPanel\.SphereColoursFollow'
+# store's thread, the news thread, a news lookup left running past the close,
+# the clipboard, parameters set beside the audio thread, host resets and tail
+# reads beside it, the sphere colours read beside it, the host state's strings
+# met from a host's thread. (The real-time and memory tests replace malloc and
+# are not built here.)
+thread_tests='^(HostedEditor|HostedPanel|HostedNotificationsTest|SharedData|ImageSettingsAtConstruction|NewsServiceTest|NetworkFailureTest|CloseWithNewsPending|ClipboardTest|StateAcrossThreads)\.|ForTheAudioThread$|BesideTheAudioThread$|^MainPanel\.SphereColoursFollow'
 
 # Instrumented code runs several times slower; a test whose timing that upsets
 # gets a second try, while a sanitizer's finding fails both.

@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     const auto cache = getCacheFile();
 
     // The reply, as the news thread takes it.
-    if (const auto reply = textFromUntrustedBytes (data, size); reply.has_value() && ! reply->containsIgnoreCase ("error"))
+    if (const auto reply = size <= (size_t) wendle::NewsFile::maxReplyBytes ? textFromUntrustedBytes (data, size) : std::nullopt;
+        reply.has_value() && ! reply->containsIgnoreCase ("error"))
     {
         fuzz::check (wendle::NewsFile::writeCacheFile (cache, *reply), "the cache written");
         checkAnnouncement (cache);

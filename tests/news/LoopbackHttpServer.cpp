@@ -95,6 +95,12 @@ void LoopbackHttpServer::cutRepliesShort()
     cutShort = true;
 }
 
+void LoopbackHttpServer::setDelivery (Delivery newDelivery)
+{
+    const juce::ScopedLock sl (lock);
+    delivery = newDelivery;
+}
+
 bool LoopbackHttpServer::waitForRequests (int count, int timeoutMilliseconds)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
@@ -141,31 +147,59 @@ void LoopbackHttpServer::serve (juce::StreamingSocket& connection)
 
     std::string body;
     bool cut = false;
+    auto how = Delivery::whole;
 
     {
         const juce::ScopedLock sl (lock);
         body = replyBody;
         cut = cutShort;
+        how = delivery;
     }
 
+    const auto withLength = how == Delivery::whole || how == Delivery::trickling;
     const std::string header = "HTTP/1.1 200 OK\r\n"
                                "Content-Type: text/xml\r\n"
-                               "Content-Length: "
-                               + std::to_string (body.size())
-                               + "\r\n"
-                                 "Connection: close\r\n\r\n";
+                               + (withLength ? "Content-Length: " + std::to_string (body.size()) + "\r\n" : std::string())
+                               + "Connection: close\r\n\r\n";
 
     if (! writeAll (connection, header))
         return;
 
     if (cut)
     {
-        writeAll (connection, body.substr (0, body.size() / 2));
+        sendBody (connection, body.substr (0, body.size() / 2));
         stallUntilStopped();
         return;
     }
 
-    writeAll (connection, body);
+    switch (how)
+    {
+        case Delivery::whole:
+        case Delivery::untilClosed:
+            sendBody (connection, body);
+            break;
+
+        case Delivery::endless:
+            while (! threadShouldExit() && ! body.empty() && sendBody (connection, body))
+            {
+            }
+            break;
+
+        case Delivery::trickling:
+            for (size_t start = 0; start < body.size() && ! threadShouldExit(); start += tricklingBytes)
+                if (! sendBody (connection, body.substr (start, tricklingBytes)) || wait (tricklingPauseMs))
+                    break;
+            break;
+    }
+}
+
+bool LoopbackHttpServer::sendBody (juce::StreamingSocket& connection, const std::string& bytes)
+{
+    if (! writeAll (connection, bytes))
+        return false;
+
+    numBodyBytesSent += (juce::int64) bytes.size();
+    return true;
 }
 
 bool LoopbackHttpServer::readRequest (juce::StreamingSocket& connection)

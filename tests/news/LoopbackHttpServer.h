@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
 #include <string>
 
 namespace newsTest
@@ -30,6 +31,28 @@ public:
     /** Sends the headers and only the first half of the body, then stalls. */
     void cutRepliesShort();
 
+    enum class Delivery
+    {
+        /** With its length, as fast as the connection takes it. */
+        whole,
+        /** Without a length: the body ends when the server closes the connection. */
+        untilClosed,
+        /** Without a length, the body sent again and again until the client hangs up. */
+        endless,
+        /** With its length, a few bytes at a time with a pause after each. */
+        trickling,
+    };
+
+    void setDelivery (Delivery delivery);
+
+    /** Body bytes sent on all connections so far. */
+    juce::int64 getNumBodyBytesSent() const noexcept { return numBodyBytesSent.load(); }
+
+    /** How fast a trickling reply comes: well above any lowest speed a client
+        gives up at, so only a bound on the whole request ends it early. */
+    static constexpr int tricklingBytes = 40;
+    static constexpr int tricklingPauseMs = 50;
+
     /** Waits until this many requests have been read completely. */
     bool waitForRequests (int count, int timeoutMilliseconds);
     int getNumRequests() const;
@@ -43,6 +66,7 @@ private:
     bool readRequest (juce::StreamingSocket& connection);
     bool waitUntilReleased();
     void stallUntilStopped();
+    bool sendBody (juce::StreamingSocket& connection, const std::string& bytes);
 
     juce::StreamingSocket listener;
     int port = 0;
@@ -50,6 +74,8 @@ private:
     mutable juce::CriticalSection lock;
     std::string replyBody;
     bool cutShort = false;
+    Delivery delivery = Delivery::whole;
+    std::atomic<juce::int64> numBodyBytesSent { 0 };
     juce::StringArray requestLines;
     juce::WaitableEvent released { true };
     juce::WaitableEvent requestArrived;

@@ -13,22 +13,6 @@ namespace
 {
 const juce::String newVersionTitlePrefix = "New Version Available: v.";
 
-/** What the cache holds for a reply: every bare line feed written as CR LF. */
-std::string withCrLf (const std::string& text)
-{
-    std::string result;
-
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
-            result += '\r';
-
-        result += text[i];
-    }
-
-    return result;
-}
-
 void expectNoEntries (const PluginNotifications& service)
 {
     EXPECT_EQ (service.getNumEntries(), 0);
@@ -446,8 +430,10 @@ TEST_F (NewsServiceTest, ADeeplyNestedCacheGivesNoEntry)
 
 TEST_F (NewsServiceTest, ADeeplyNestedReplyIsCachedButGivesNoEntry)
 {
-    // Parsed on the news thread, whose stack is the system's default.
-    const auto reply = deeplyNestedNews (200000);
+    // Parsed on the news thread, whose stack is the system's default; as deep
+    // as a reply within the length limit goes.
+    const auto reply = deeplyNestedNews ((wendle::NewsFile::maxReplyBytes - 100) / 3);
+    ASSERT_LE (reply.size(), (size_t) wendle::NewsFile::maxReplyBytes);
     server.setReply (reply);
 
     PluginNotifications service;

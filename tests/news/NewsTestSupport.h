@@ -37,6 +37,22 @@ inline juce::File getCacheFile()
     return juce::File (SettingsStore().getNewsFilePath());
 }
 
+/** What the cache holds for a reply: every bare line feed written as CR LF. */
+inline std::string withCrLf (const std::string& text)
+{
+    std::string result;
+
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            result += '\r';
+
+        result += text[i];
+    }
+
+    return result;
+}
+
 /** A news file as the server writes it. */
 inline std::string newsDocument (const std::string& version, const std::string& id, const std::string& tag = wendle::NewsFile::rootTag)
 {
