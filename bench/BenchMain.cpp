@@ -3,6 +3,7 @@
 
 #include "bench/BenchSettings.h"
 #include "bench/Footprint.h"
+#include "tools/host/NoProxy.h"
 #include "tools/scenarios/HostScenarios.h"
 
 #include <benchmark/benchmark.h>
@@ -200,12 +201,7 @@ int main (int argc, char** argv)
     setenv ("VELTRASOND_SETTINGS_BASE", settingsBase.getFullPathName().toRawUTF8(), 1);
     setenv ("ZERFAL_SPHERES_NEWS_URL", "http://127.0.0.1:9/", 1);
 
-    // curl would hand even loopback requests to a proxy named in the environment.
-    for (auto* proxyVariable : { "http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY" })
-        unsetenv (proxyVariable);
-
-    setenv ("no_proxy", "*", 1);
-    setenv ("NO_PROXY", "*", 1);
+    useNoProxy();
 
     {
         const juce::ScopedJuceInitialiser_GUI juceInitialiser;

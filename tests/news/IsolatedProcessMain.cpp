@@ -1,6 +1,8 @@
 // The start of a test process that has no test support library: the plug-in's
 // settings go to a temporary folder, and no proxy carries a request anywhere.
 
+#include "tools/host/NoProxy.h"
+
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
@@ -17,11 +19,7 @@ int main (int argc, char** argv)
     // Nothing listens on port 9 of the loopback; a test points the news elsewhere itself.
     setenv ("ZERFAL_SPHERES_NEWS_URL", "http://127.0.0.1:9/", 1);
 
-    for (auto* proxyVariable : { "http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY" })
-        unsetenv (proxyVariable);
-
-    setenv ("no_proxy", "*", 1);
-    setenv ("NO_PROXY", "*", 1);
+    useNoProxy();
 
     const auto result = RUN_ALL_TESTS();
     settingsBase.deleteRecursively();

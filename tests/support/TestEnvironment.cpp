@@ -1,6 +1,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include "tests/support/XErrors.h"
+#include "tools/host/NoProxy.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -117,12 +118,7 @@ void prepareProcess()
     // and never leaves the machine. News tests point it at their own server.
     setenv ("ZERFAL_SPHERES_NEWS_URL", "http://127.0.0.1:9/", 1);
 
-    // curl would hand even loopback requests to a proxy named in the environment.
-    for (auto* proxyVariable : { "http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY" })
-        unsetenv (proxyVariable);
-
-    setenv ("no_proxy", "*", 1);
-    setenv ("NO_PROXY", "*", 1);
+    useNoProxy();
 
     // No test may start a browser: the product writes the pages it would open here.
     setenv ("ZERFAL_SPHERES_WEB_PAGE_LOG", getWebPageLog().getFullPathName().toRawUTF8(), 1);

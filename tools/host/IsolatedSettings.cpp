@@ -2,6 +2,7 @@
 
 #include "engine/settings/PlatformFolders.h"
 #include "news/NewsFile.h"
+#include "tools/host/NoProxy.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -65,12 +66,7 @@ IsolatedSettings::IsolatedSettings (bool useUserSettings)
     newsAddress = isLoopbackAddress (inherited) ? inherited : juce::String (unansweredNewsAddress);
     setenv (wendle::NewsFile::baseAddressVariable, newsAddress.toRawUTF8(), 1);
 
-    // The networking library would hand even a loopback request to a proxy.
-    for (auto* proxyVariable : { "http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY" })
-        unsetenv (proxyVariable);
-
-    setenv ("no_proxy", "*", 1);
-    setenv ("NO_PROXY", "*", 1);
+    useNoProxy();
 }
 
 IsolatedSettings::~IsolatedSettings()
