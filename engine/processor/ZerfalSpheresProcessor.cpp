@@ -101,6 +101,8 @@ void ZerfalSpheresProcessor::setSoftBypass (bool bypassed)
 
 void ZerfalSpheresProcessor::prepareToPlay (double newSampleRate, int maximumExpectedSamplesPerBlock)
 {
+    // Until the buffers and rings below are all there, a block passes through.
+    readyToProcess = false;
     sampleRate = newSampleRate > 0.0 ? newSampleRate : 44100.0;
     blockSize = maximumExpectedSamplesPerBlock > 0 ? maximumExpectedSamplesPerBlock : 256;
 
