@@ -18,6 +18,21 @@ void ZerfalSpheresProcessor::updateTailLength()
     const auto count = getActiveSphereCount();
     const auto delaysRun = delayEnable->isOn();
 
+    // Many hosts read the tail once, when they start processing, and keep it:
+    // a time worked out from the feedback then would cut the echoes of any
+    // feedback raised later. While the delays feed back the tail is infinite.
+    if (delaysRun)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            if (delayLines[i].feedbackSmoother.target > 0.0f)
+            {
+                tailSeconds = std::numeric_limits<double>::infinity();
+                return;
+            }
+        }
+    }
+
     // The targets the glides go to are the settings in force. The loudest a
     // sphere's output can be counts the sum of all spheres.
     const auto pathGain = (double) filterInput->value.load() * (double) filterOutput->value.load()
@@ -27,36 +42,21 @@ void ZerfalSpheresProcessor::updateTailLength()
     for (int i = 0; i < count; ++i)
     {
         const auto& filter = filters[i];
-        const auto& line = delayLines[i];
 
         // A band-pass peaks at its cutoff with a gain of q and rings down as
         // exp (-pi cutoff t / q).
         const auto q = 0.5 / (1.0 - std::min ((double) filter.resonanceSmoother.target, 1.0));
         const auto cutoff = std::max ((double) filter.cutoffSmoother.target, 1.0);
-        const auto feedback = delaysRun ? (double) line.feedbackSmoother.target : 0.0;
-
-        // A loop that loses nothing rings for ever.
-        if (feedback >= 1.0)
-        {
-            tailSeconds = std::numeric_limits<double>::infinity();
-            return;
-        }
-
-        // A steady input builds up in the loop to 1 / (1 - feedback) times its level.
-        const auto fall = std::log (pathGain * q / (1.0 - feedback) / inaudibleLevel);
+        const auto fall = std::log (pathGain * q / inaudibleLevel);
 
         if (! (fall > 0.0))
             continue;
 
         auto seconds = fall * q / (juce::MathConstants<double>::pi * cutoff);
 
+        // Without feedback the ringing filter comes back once, a delay later.
         if (delaysRun)
-        {
-            // Each round of the loop comes back `delay` later, `feedback` times as loud.
-            const auto delay = std::min ((double) line.delaySmoother.target, (double) TempoDelayLine::longestDelay) / sampleRate;
-            const auto rounds = feedback > 0.0 ? 1.0 + fall / -std::log (feedback) : 1.0;
-            seconds += rounds * delay;
-        }
+            seconds += std::min ((double) delayLines[i].delaySmoother.target, (double) TempoDelayLine::longestDelay) / sampleRate;
 
         longest = std::max (longest, seconds);
     }

@@ -665,13 +665,14 @@ TEST (Sound, HostResetClearsTheLinesOnlyWhenChosen)
 // it follows the feedback and the delay time.
 TEST (Sound, TheReportedTailCoversTheEchoes)
 {
+    constexpr auto infinite = std::numeric_limits<double>::infinity();
+
     struct Case
     {
         const char* name;
         std::vector<std::pair<const char*, float>> settings;
         double shortest;
         double longest;
-        bool rendered = true;
     };
 
     const auto tailOf = [] (const Case& c)
@@ -685,7 +686,7 @@ TEST (Sound, TheReportedTailCoversTheEchoes)
         settle (session, 2, defaultRate);
         const auto tail = session.plugin->getInstance().getTailLengthSeconds();
 
-        if (! c.rendered)
+        if (! std::isfinite (tail))
             return tail;
 
         // A burst of loud noise, then silence for the tail and a half second more.
@@ -701,29 +702,33 @@ TEST (Sound, TheReportedTailCoversTheEchoes)
 
         for (int channel = 0; channel < 2; ++channel)
         {
-            EXPECT_GT (output.getMagnitude (channel, burst, tailSamples / 2), 1.0e-4) << c.name << ": the echoes last";
+            // The tail is not much longer than it needs: its second half is
+            // still above the inaudible line, and the one echo comes late in it.
+            EXPECT_GT (output.getMagnitude (channel, burst + tailSamples / 2, tailSamples - tailSamples / 2), 1.0e-5) << c.name << ": the echoes last";
             EXPECT_LT (output.getMagnitude (channel, burst + tailSamples, output.getNumSamples() - burst - tailSamples), 1.0e-5) << c.name << ": " << tail << " s";
         }
 
         return tail;
     };
 
-    const Case defaults { "the defaults", {}, 2.0, 30.0 };
+    // A host that reads the tail once must not cut the echoes of feedback
+    // raised later: while the delays feed back, the tail has no end.
+    const Case defaults { "the defaults", {}, infinite, infinite };
+    const Case fullFeedback { "full feedback, 10 ms", { { "Delay Sync", 0.0f }, { "Delay Time", 0.0f }, { "Delay Feedback", 1.0f } }, infinite, infinite };
+    const Case feedbackFromTheSpread { "no feedback but its spread", { { "Delay Feedback", 0.0f }, { "Delay Feedback Spread", 1.0f } }, infinite, infinite };
     const Case noFeedback { "no feedback", { { "Delay Feedback", 0.0f } }, 0.5, 1.0 };
-    const Case longerDelay { "1/2 instead of 1/4", { { "Delay Time", 9.5f / 14.0f } }, 4.0, 60.0 };
-    const Case fullFeedback { "full feedback, 10 ms", { { "Delay Sync", 0.0f }, { "Delay Time", 0.0f }, { "Delay Feedback", 1.0f } }, 2.0, 30.0 };
-    // Minutes of echoes: read, not rendered.
-    const Case fullFeedbackQuarter { "full feedback, 1/4", { { "Delay Feedback", 1.0f } }, 60.0, 600.0, false };
+    const Case longerDelay { "no feedback, 1/2 instead of 1/4", { { "Delay Feedback", 0.0f }, { "Delay Time", 9.5f / 14.0f } }, 1.0, 1.5 };
     const Case delaysOff { "delays off", { { "Delay Enable", 0.0f } }, 0.001, 0.5 };
 
     std::map<const char*, double> tails;
 
-    for (const auto* c : { &defaults, &noFeedback, &longerDelay, &fullFeedback, &fullFeedbackQuarter, &delaysOff })
+    for (const auto* c : { &defaults, &fullFeedback, &feedbackFromTheSpread, &noFeedback, &longerDelay, &delaysOff })
     {
         tails[c->name] = tailOf (*c);
         EXPECT_GE (tails[c->name], c->shortest) << c->name;
         EXPECT_LE (tails[c->name], c->longest) << c->name;
     }
 
-    EXPECT_NEAR (tails[longerDelay.name], 2.0 * tails[defaults.name], 0.1 * tails[defaults.name]);
+    // A quarter note at 120 bpm is half a second: the one echo comes that much later.
+    EXPECT_NEAR (tails[longerDelay.name] - tails[noFeedback.name], 0.5, 0.01);
 }
