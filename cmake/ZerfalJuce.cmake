@@ -44,7 +44,9 @@ target_include_directories(zerfal_juce SYSTEM
     INTERFACE
         $<TARGET_PROPERTY:zerfal_juce,INCLUDE_DIRECTORIES>)
 
-# Our own sources: strict warnings, as errors, so none creeps in; and no
+# Our own sources: strict warnings, as errors, so none creeps in (the
+# sanitizer builds too: they are clang's, so CI checks our code with both
+# compilers without a build of its own); and no
 # contraction of a * b + c into fused multiply-adds, so the audio arithmetic is
 # exactly the arithmetic written.
 add_library(zerfal_compile_options INTERFACE)

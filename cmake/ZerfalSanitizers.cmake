@@ -53,7 +53,4 @@ if(NOT ZERFAL_SANITIZE STREQUAL "")
     if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
         cmake_language(DEFER CALL zerfal_leave_sanitizer_runtime_to_the_host)
     endif()
-
-    # Our own code keeps its warnings as errors here too: these builds are
-    # clang's, so CI checks it with both compilers without a build of its own.
 endif()
