@@ -11,6 +11,17 @@ namespace
 
 void fadeIn (juce::Component& balloon, juce::ComponentAnimator& animator, float opacity)
 {
+    // Reopened while fading out: only the snapshot fades, the balloon itself
+    // is hidden at the alpha it had, so a fade-in from 0 would never start.
+    // The fade ends here and the balloon shows at once, ready for the focus.
+    if (animator.isAnimating (&balloon) && ! balloon.isVisible())
+    {
+        animator.cancelAnimation (&balloon, false);
+        balloon.setAlpha (opacity);
+        balloon.setVisible (true);
+        return;
+    }
+
     if (balloon.getAlpha() != 0.0f)
         return;
 

@@ -8,7 +8,9 @@ namespace wendle::knobBalloon
 {
 constexpr int fadeMilliseconds = 300;
 
-/** From alpha 0 only: shows the balloon and fades it to opacity without a proxy. */
+/** From alpha 0: shows the balloon and fades it to opacity without a proxy.
+        During a fade-out the fade ends and the balloon shows at opacity at once;
+        a balloon shown at another alpha stays as it is. */
 void fadeIn (juce::Component& balloon, juce::ComponentAnimator& animator, float opacity);
 
 /** Above alpha 0: a shown balloon fades out through a snapshot while the

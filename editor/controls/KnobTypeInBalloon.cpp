@@ -95,19 +95,6 @@ void WendleKnob::WendleSphereEditValueKnob::showWithText (const juce::String& ne
 void WendleKnob::WendleSphereEditValueKnob::fadeIn()
 {
     stopTimer();
-
-    // Reopened while fading out: only the snapshot fades, the balloon itself
-    // is hidden at the alpha it had, so a fade-in from 0 would never start.
-    // The fade ends here and the balloon shows at once, so its editor can
-    // take the focus.
-    if (animator.isAnimating (this) && ! isVisible())
-    {
-        animator.cancelAnimation (this, false);
-        setAlpha (opacity);
-        setVisible (true);
-        return;
-    }
-
     knobBalloon::fadeIn (*this, animator, opacity);
 }
 

@@ -14,6 +14,11 @@ namespace wendle
     read with this. */
 double readNumber (const juce::String& text);
 
+/** The most steps of one ulp a parse takes to reach a value whose text shows
+    the typed number. A rounding is an ulp or two: more steps than this mean
+    the text cannot show the number at all. */
+constexpr int maximumRoundingSteps = 64;
+
 /** A double attribute read with readNumber: the default when the attribute is missing. */
 double readDoubleAttribute (const juce::XmlElement& element, juce::StringRef name, double defaultValue);
 } // namespace wendle

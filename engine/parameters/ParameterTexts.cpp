@@ -62,10 +62,6 @@ namespace
     // fractions are not exact in binary).
     constexpr double wholeNumberTolerance = 1.0e-6;
 
-    // A rounding is an ulp or two: more steps than this mean the text cannot
-    // show the number at all.
-    constexpr int maximumRoundingSteps = 64;
-
     /** Texts that truncate show a whole number from that number on, and a
         typed whole number can land a rounding below it, where the text shows
         the number below. Steps the value towards `towards` until `shown` (the
@@ -75,7 +71,7 @@ namespace
     {
         const auto wanted = std::floor (typed + wholeNumberTolerance);
 
-        for (int step = 0; step < maximumRoundingSteps && shown (value) < wanted; ++step)
+        for (int step = 0; step < wendle::maximumRoundingSteps && shown (value) < wanted; ++step)
             value = std::nextafter (value, towards);
 
         return value;

@@ -73,7 +73,7 @@ namespace
         // the first value that shows the typed one.
         const auto wanted = std::floor (milliseconds + typedMillisecondTolerance);
 
-        while (value < 1.0f && shownMilliseconds (value) < wanted)
+        for (int step = 0; step < wendle::maximumRoundingSteps && value < 1.0f && shownMilliseconds (value) < wanted; ++step)
             value = std::nextafter (value, 2.0f);
 
         return juce::jmin (1.0f, value);

@@ -93,10 +93,7 @@ void ZerfalSpheresProcessor::updateDelayTimes (int n)
         for (int k = 1; k < MaxSpheres; ++k)
             delayLines[k].sync = false;
 
-        constexpr auto divisionSteps = DelayTimeLaw::divisionSteps;
-        auto division = (1.0f - time) * divisionSteps;
-        division = division < 0.0f ? 0.0f : (division > divisionSteps ? divisionSteps : division);
-        delayLines[0].division = (int32_t) division;
+        delayLines[0].division = (int32_t) std::clamp (DelayTimeLaw::divisionIndex (time), 0, (int) DelayTimeLaw::divisionSteps);
         delayLines[0].setDelayTime ((double) freeTime);
 
         // Line 0's synced time is the base the other lines fan out from.

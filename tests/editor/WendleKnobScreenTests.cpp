@@ -421,6 +421,76 @@ TEST_F (KnobOnScreenTest, BalloonShowsWhileHeldAndFadesAfterTheRelease)
                                           { return ! balloon.isVisible() && balloon.getAlpha() == 0.0f; },
                                           3000));
 }
+TEST_F (KnobOnScreenTest, ValueBalloonReopenedDuringItsFadeOutShowsAgain)
+{
+    struct Case
+    {
+        int millisecondsIntoTheFade;
+        bool byAPress;
+    };
+
+    // A press ends the fade-out at alpha 0 and fades in afresh; a fade-in
+    // asked for alone ends it and shows the balloon fully at once.
+    const Case cases[] = {
+        { 0, false },
+        { 100, true },
+        { 200, false },
+        { 0, true },
+        { 150, false },
+        { 250, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String ("reopened ") + juce::String (c.millisecondsIntoTheFade) + " ms into the fade-out by "
+                      + (c.byAPress ? "a press on the knob" : "its fade-in"));
+
+        moveTo (centre());
+        press (test::RealPointer::left);
+        release (test::RealPointer::left);
+        ASSERT_NE (knob.valueBalloon, nullptr);
+        auto& balloon = *knob.valueBalloon;
+        ASSERT_TRUE (test::pumpMessagesUntil ([&balloon]
+                                              { return ! balloon.isVisible() && balloon.animator.isAnimating (&balloon); },
+                                              3000))
+            << "the fade-out began";
+        test::pumpMessages (c.millisecondsIntoTheFade);
+        const auto stillFading = balloon.animator.isAnimating (&balloon);
+
+        if (c.byAPress)
+        {
+            press (test::RealPointer::left);
+            EXPECT_TRUE (balloon.isVisible());
+
+            if (stillFading)
+            {
+                EXPECT_TRUE (balloon.animator.isAnimating (&balloon)) << "a fresh fade-in";
+                EXPECT_LT (balloon.getAlpha(), 240.0f / 255.0f);
+            }
+        }
+        else
+        {
+            balloon.fadeIn();
+            EXPECT_TRUE (balloon.isVisible());
+
+            if (stillFading)
+            {
+                EXPECT_FALSE (balloon.animator.isAnimating (&balloon)) << "the fade ended";
+                EXPECT_EQ (balloon.getAlpha(), 240.0f / 255.0f) << "shown fully at once";
+            }
+        }
+
+        ASSERT_TRUE (test::pumpMessagesUntil ([&balloon]
+                                              { return ! balloon.animator.isAnimating(); },
+                                              3000));
+        EXPECT_TRUE (balloon.isVisible());
+        EXPECT_EQ (balloon.getAlpha(), 240.0f / 255.0f);
+
+        if (c.byAPress)
+            release (test::RealPointer::left);
+    }
+}
+
 // Keyboard focus needs the window to keep the X focus, so these run here,
 // alone.
 TEST_F (KnobOnScreenTest, TypeInReturnWritesWhatTheParameterMakesOfTheText)
