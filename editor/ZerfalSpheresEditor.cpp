@@ -62,7 +62,10 @@ void ZerfalSpheresEditor::resized()
     // editor changes no option, so its delayed save keeps what another
     // instance stored.
     if (getWidth() != (int) (processor.windowSize * designWidth))
+    {
         processor.windowSize = juce::jlimit (minimumScale, maximumScale, getWidth() / (double) designWidth);
+        processor.markOptionChanged (ZerfalSpheresProcessor::ProductOption::windowSize);
+    }
 
     const auto scale = juce::jlimit (minimumScale, maximumScale, processor.windowSize);
 
@@ -80,6 +83,7 @@ void ZerfalSpheresEditor::timerCallback()
     if (getTimerInterval() == resetDelayMilliseconds)
     {
         processor.windowSize = 1.0;
+        processor.markOptionChanged (ZerfalSpheresProcessor::ProductOption::windowSize);
         setSize (designWidth, designHeight);
         repaint();
         window->repaint();

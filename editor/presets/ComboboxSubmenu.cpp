@@ -382,8 +382,11 @@ void ComboboxSubmenu::scanTree()
         scanFolder (scanned, rootPath, foldersOnWalk);
     }
 
+    // A time past the scan's window (clock skew, an unpacked archive) is no
+    // sign of a change in flight; were it taken as one, every choice and
+    // step would rescan for as long as the time lies ahead.
     for (const auto& folder : watchedFolders)
-        if (folder.modified > scanStart - settleTime)
+        if (folder.modified > scanStart - settleTime && folder.modified <= scanStart + settleTime)
             scanUnsettled = true;
 }
 

@@ -92,21 +92,37 @@ void ZerfalSpheresPluginWindow::buildOptionsMenu()
     optionsMenu.clear();
 
     auto& owner = *processor;
-    const std::function<void()> save = [&owner]
-    { owner.saveGlobalSettings(); };
+    using Option = ZerfalSpheresProcessor::ProductOption;
+
+    // What a choice sets is written by its save even where it held that value
+    // already: another instance may have saved another one since.
+    const auto saveSetting = [&owner] (std::initializer_list<Option> options)
+    {
+        return std::function<void()> ([&owner, set = std::vector<Option> (options)]
+                                      {
+                                          for (const auto option : set)
+                                              owner.markOptionChanged (option);
+
+                                          owner.saveGlobalSettings(); });
+    };
 
     auto gearIcon = createRecolouredIcon (ZerfalResources::Gears_svg, ZerfalResources::Gears_svgSize, juce::Colour (wendle::colours::darkText));
 
     juce::PopupMenu clearBufferMenu;
-    addExclusiveChoices (clearBufferMenu, owner.clearStart, "Host Playback", owner.clearReset, "Host Reset", save);
+    addExclusiveChoices (clearBufferMenu,
+                         owner.clearStart,
+                         "Host Playback",
+                         owner.clearReset,
+                         "Host Reset",
+                         saveSetting ({ Option::clearStart, Option::clearReset }));
     clearBufferMenu.addSeparator();
-    clearBufferMenu.addItem ("Bypass Button", true, owner.clearBypass, [&owner, save]
+    clearBufferMenu.addItem ("Bypass Button", true, owner.clearBypass, [&owner, save = saveSetting ({ Option::clearBypass })]
                              {
                                  owner.clearBypass = ! owner.clearBypass;
                                  save(); });
 
     juce::PopupMenu clipMenu;
-    addExclusiveChoices (clipMenu, owner.softClip, "Soft Clip", owner.hardClip, "Hard Clip", save);
+    addExclusiveChoices (clipMenu, owner.softClip, "Soft Clip", owner.hardClip, "Hard Clip", saveSetting ({ Option::softClip, Option::hardClip }));
 
     juce::PopupMenu globalSettingsMenu;
     globalSettingsMenu.addSubMenu ("Clear Buffer", clearBufferMenu);
@@ -139,8 +155,9 @@ void ZerfalSpheresPluginWindow::buildOptionsMenu()
     optionsMenu.addItem ("OpenGL Rendering", true, owner.accelerateGui, [this]
                          { toggleAcceleratedDrawing(); });
 
-    const auto makeAdjustmentMenu = [this, save] (float WendleProcessor::*field)
+    const auto makeAdjustmentMenu = [this, &saveSetting] (float WendleProcessor::*field, Option option)
     {
+        const auto save = saveSetting ({ option });
         juce::PopupMenu menu;
 
         for (const auto& row : imageAdjustments)
@@ -154,10 +171,10 @@ void ZerfalSpheresPluginWindow::buildOptionsMenu()
     };
 
     juce::PopupMenu imageMenu;
-    imageMenu.addSubMenu ("Brightness", makeAdjustmentMenu (&WendleProcessor::brightness));
-    imageMenu.addSubMenu ("Contrast", makeAdjustmentMenu (&WendleProcessor::contrast));
+    imageMenu.addSubMenu ("Brightness", makeAdjustmentMenu (&WendleProcessor::brightness, Option::brightness));
+    imageMenu.addSubMenu ("Contrast", makeAdjustmentMenu (&WendleProcessor::contrast, Option::contrast));
     imageMenu.addSeparator();
-    imageMenu.addItem ("Reset", [this, save]
+    imageMenu.addItem ("Reset", [this, save = saveSetting ({ Option::brightness, Option::contrast })]
                        {
                            processor->brightness = 0.0f;
                            processor->contrast = 0.0f;
@@ -167,8 +184,10 @@ void ZerfalSpheresPluginWindow::buildOptionsMenu()
 
     juce::PopupMenu windowSizeMenu;
 
+    const auto saveWindowSize = saveSetting ({ Option::windowSize });
+
     for (const auto& choice : windowSizeChoices)
-        windowSizeMenu.addItem (choice.label, true, choice.isTicked (owner.windowSize), [this, save, scale = choice.scale]
+        windowSizeMenu.addItem (choice.label, true, choice.isTicked (owner.windowSize), [this, save = saveWindowSize, scale = choice.scale]
                                 {
                                     processor->windowSize = scale;
                                     editor->setBounds (editor->getX(),

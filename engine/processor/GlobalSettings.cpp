@@ -28,11 +28,11 @@ double limitImageAdjustment (double adjustment)
     return juce::jlimit (-imageAdjustmentLimit, imageAdjustmentLimit, adjustment);
 }
 
-/** Writes an on/off option when this instance changed it since it last read
-    or wrote it, or when the file lacks it. */
-void saveFlag (SettingsStore& settings, const juce::XmlElement& file, const char* key, bool held, bool& onFile)
+/** Writes an on/off option when this instance set or changed it since it
+    last read or wrote it, or when the file lacks it. */
+void saveFlag (SettingsStore& settings, const juce::XmlElement& file, const char* key, bool held, bool& onFile, bool set)
 {
-    if (held == onFile && file.hasAttribute (key))
+    if (! set && held == onFile && file.hasAttribute (key))
         return;
 
     settings.setProductInt (key, held ? 1 : 0);
@@ -47,9 +47,10 @@ void saveReal (SettingsStore& settings,
                const char* key,
                double held,
                double& onFile,
+               bool set,
                double (*limit) (double))
 {
-    if (held != onFile || ! file.hasAttribute (key))
+    if (set || held != onFile || ! file.hasAttribute (key))
     {
         settings.setProductDouble (key, held);
         onFile = held;
@@ -91,19 +92,27 @@ bool ZerfalSpheresProcessor::saveGlobalSettings()
     // in, so options other instances saved since our last load stay.
     const auto& file = *settings.loadProduct();
     auto onFile = productOptionsOnFile;
-    saveReal (settings, file, "WindowSize", limitWindowSize (windowSize), onFile.windowSize, limitWindowSize);
-    saveFlag (settings, file, "ClearStart", clearStart, onFile.clearStart);
-    saveFlag (settings, file, "ClearReset", clearReset, onFile.clearReset);
-    saveFlag (settings, file, "ClearBypass", clearBypass, onFile.clearBypass);
-    saveFlag (settings, file, "SoftClip", softClip, onFile.softClip);
-    saveFlag (settings, file, "HardClip", hardClip, onFile.hardClip);
-    saveReal (settings, file, "Brightness", (double) brightness, onFile.brightness, limitImageAdjustment);
-    saveReal (settings, file, "Contrast", (double) contrast, onFile.contrast, limitImageAdjustment);
+    const auto wasSet = [this] (ProductOption option)
+    { return changedOptions[(size_t) option]; };
+    saveReal (settings, file, "WindowSize", limitWindowSize (windowSize), onFile.windowSize, wasSet (ProductOption::windowSize), limitWindowSize);
+    saveFlag (settings, file, "ClearStart", clearStart, onFile.clearStart, wasSet (ProductOption::clearStart));
+    saveFlag (settings, file, "ClearReset", clearReset, onFile.clearReset, wasSet (ProductOption::clearReset));
+    saveFlag (settings, file, "ClearBypass", clearBypass, onFile.clearBypass, wasSet (ProductOption::clearBypass));
+    saveFlag (settings, file, "SoftClip", softClip, onFile.softClip, wasSet (ProductOption::softClip));
+    saveFlag (settings, file, "HardClip", hardClip, onFile.hardClip, wasSet (ProductOption::hardClip));
+    saveReal (settings, file, "Brightness", (double) brightness, onFile.brightness, wasSet (ProductOption::brightness), limitImageAdjustment);
+    saveReal (settings, file, "Contrast", (double) contrast, onFile.contrast, wasSet (ProductOption::contrast), limitImageAdjustment);
 
     // A failed write leaves the changes to the next save.
     if (! settings.saveProduct())
         return false;
 
     productOptionsOnFile = onFile;
+    changedOptions.reset();
     return true;
+}
+
+void ZerfalSpheresProcessor::markOptionChanged (ProductOption option)
+{
+    changedOptions.set ((size_t) option);
 }

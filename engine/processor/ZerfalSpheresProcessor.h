@@ -11,6 +11,7 @@
 #include "engine/processor/WendleProcessor.h"
 #include "news/PluginNotifications.h"
 
+#include <bitset>
 #include <limits>
 
 class SharedData;
@@ -98,6 +99,24 @@ public:
         saved meanwhile stay. */
     bool saveGlobalSettings();
 
+    enum class ProductOption
+    {
+        windowSize,
+        clearStart,
+        clearReset,
+        clearBypass,
+        softClip,
+        hardClip,
+        brightness,
+        contrast,
+        count
+    };
+
+    /** Where this instance sets an option, the next save writes it, even
+        when it holds the value last read: set back, it still wins over what
+        another instance saved meanwhile. */
+    void markOptionChanged (ProductOption option);
+
     /** The product options as this instance last read them from its file or
         wrote them there. */
     struct ProductOptions
@@ -107,6 +126,7 @@ public:
         double brightness = 0.0, contrast = 0.0;
     };
     ProductOptions productOptionsOnFile;
+    std::bitset<(size_t) ProductOption::count> changedOptions;
 
     /** The one change callback of every parameter: the next block recomputes the spheres. */
     void onParameterChanged (const juce::String& name, float normalisedValue);

@@ -1,5 +1,7 @@
 #include "engine/settings/CharacterReferences.h"
 
+#include "engine/settings/Utf8.h"
+
 #include <string_view>
 
 namespace
@@ -82,15 +84,6 @@ void appendMarked (std::string& out, juce::juce_wchar character)
         out += juce::String::toHexString ((int) character).toStdString();
 
     out += markEnd;
-}
-
-juce::String fromUtf8 (std::string_view text)
-{
-    // JUCE reads the first byte even of an empty range.
-    if (text.empty())
-        return {};
-
-    return juce::String (juce::CharPointer_UTF8 (text.data()), juce::CharPointer_UTF8 (text.data() + text.size()));
 }
 } // namespace
 
@@ -224,14 +217,14 @@ juce::String CharacterReferences::unmark (const char* text, size_t numBytes)
     auto found = parsed.find (mark);
 
     if (found == std::string_view::npos)
-        return fromUtf8 (parsed);
+        return stringFromBytes (text, numBytes);
 
     juce::String result;
     size_t done = 0;
 
     while (found != std::string_view::npos)
     {
-        result += fromUtf8 (parsed.substr (done, found - done));
+        result += stringFromBytes (text + done, found - done);
 
         auto index = found + mark.size();
         juce::juce_wchar character = 0;
@@ -256,5 +249,5 @@ juce::String CharacterReferences::unmark (const char* text, size_t numBytes)
         found = parsed.find (mark, done);
     }
 
-    return result + fromUtf8 (parsed.substr (done));
+    return result + stringFromBytes (text + done, numBytes - done);
 }

@@ -8,16 +8,6 @@
 namespace
 {
 constexpr juce::juce_wchar escapeBase = 0xdc00;
-
-juce::String fromBytes (const std::string& bytes)
-{
-    // JUCE reads the first byte even of an empty range.
-    if (bytes.empty())
-        return {};
-
-    // The two-pointer constructor copies the bytes as they are.
-    return juce::String (juce::CharPointer_UTF8 (bytes.data()), juce::CharPointer_UTF8 (bytes.data() + bytes.size()));
-}
 } // namespace
 
 juce::String EscapedBytes::escape (const juce::String& text)
@@ -45,7 +35,7 @@ juce::String EscapedBytes::escape (const juce::String& text)
         escaped += encoded;
     }
 
-    return fromBytes (escaped);
+    return stringFromBytes (escaped.data(), escaped.size());
 }
 
 juce::String EscapedBytes::unescape (const juce::String& text)
@@ -75,5 +65,5 @@ juce::String EscapedBytes::unescape (const juce::String& text)
             unescaped += (char) bytes[index++];
     }
 
-    return changed ? fromBytes (unescaped) : text;
+    return changed ? stringFromBytes (unescaped.data(), unescaped.size()) : text;
 }

@@ -5,11 +5,13 @@
 namespace
 {
 /** Hidden and without the target's extension, so no listing of presets
-    shows it while it is written, nor after a crash. */
+    shows it while it is written, nor after a crash; short and apart from
+    the target's name, so a target whose name is as long as the file system
+    allows still gets one. */
 std::filesystem::path makeSiblingName (const std::filesystem::path& target)
 {
     const auto suffix = juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()).toStdString();
-    return target.parent_path() / std::filesystem::u8path ("." + target.filename().u8string() + "." + suffix + ".part");
+    return target.parent_path() / std::filesystem::u8path (".zs-" + suffix + ".part");
 }
 
 bool holdsExactly (const juce::File& written, const juce::MemoryBlock& content)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/settings/Utf8.h"
+
 #include <juce_core/juce_core.h>
 
 #include <filesystem>
@@ -17,6 +19,6 @@ inline std::filesystem::path fromString (const juce::String& path)
 inline juce::String toString (const std::filesystem::path& path)
 {
     const auto bytes = path.u8string();
-    return juce::String (juce::CharPointer_UTF8 (bytes.data()), juce::CharPointer_UTF8 (bytes.data() + bytes.size()));
+    return stringFromBytes (bytes.data(), bytes.size());
 }
 } // namespace FileSystemPath

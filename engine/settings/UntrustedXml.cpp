@@ -16,16 +16,6 @@ namespace
 constexpr int maximumElements = 256;
 constexpr int maximumAttributesPerElement = 1024;
 
-/** Checked UTF-8 as a string. JUCE reads the first byte even of an empty
-    range, which may lie past the end of the buffer. */
-juce::String fromUtf8 (const char* text, size_t numBytes)
-{
-    if (numBytes == 0)
-        return {};
-
-    return juce::String (juce::CharPointer_UTF8 (text), juce::CharPointer_UTF8 (text + numBytes));
-}
-
 /** Builds the elements from expat's events the way juce::XmlDocument does:
     attributes in document order, text between elements as text elements,
     text of blanks only dropped; comments and processing instructions skipped. */
@@ -96,7 +86,7 @@ private:
             return builder.refuse();
 
         builder.flushText();
-        auto element = std::make_unique<juce::XmlElement> (fromUtf8 (name, std::strlen (name)));
+        auto element = std::make_unique<juce::XmlElement> (stringFromBytes (name, std::strlen (name)));
         int numAttributes = 0;
 
         // Expat refuses repeated attribute names, so each set appends.
@@ -105,7 +95,7 @@ private:
             if (++numAttributes > maximumAttributesPerElement)
                 return builder.refuse();
 
-            element->setAttribute (fromUtf8 (attribute[0], std::strlen (attribute[0])),
+            element->setAttribute (stringFromBytes (attribute[0], std::strlen (attribute[0])),
                                    CharacterReferences::unmark (attribute[1], std::strlen (attribute[1])));
         }
 
@@ -182,7 +172,7 @@ std::optional<juce::String> textFromUntrustedBytes (const void* data, size_t num
     if (! isValidUtf8 (bytes, numBytes))
         return {};
 
-    return fromUtf8 (reinterpret_cast<const char*> (bytes), numBytes);
+    return stringFromBytes (reinterpret_cast<const char*> (bytes), numBytes);
 }
 
 std::unique_ptr<juce::XmlElement> parseUntrustedXml (const void* data, size_t numBytes)

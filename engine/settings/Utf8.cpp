@@ -59,3 +59,11 @@ bool isValidUtf8 (const unsigned char* bytes, size_t numBytes)
 
     return true;
 }
+
+juce::String stringFromBytes (const char* bytes, size_t numBytes)
+{
+    if (numBytes == 0)
+        return {};
+
+    return juce::String (juce::CharPointer_UTF8 (bytes), juce::CharPointer_UTF8 (bytes + numBytes));
+}

@@ -661,27 +661,36 @@ TEST_F (PresetBoxTest, ChoosingOrSteppingToAPresetGoneSinceTheScanLoadsNoNeighbo
 
 TEST_F (PresetBoxTest, ChoicesAndStepsRescanOnlyWhenAFolderChanged)
 {
-    makePreset ("User/a.vsp");
-    makePreset ("User/b.vsp");
-    const auto user = root.getChildFile ("User");
-    const auto agedUser = ageFolder (user);
-    ageFolder (root);
-    box.refresh (false);
+    // Folder times well before the scan, and ahead of the clock as after
+    // clock skew or an unpacked archive.
+    for (const auto offset : { -std::chrono::hours (1), std::chrono::hours (1) })
+    {
+        SCOPED_TRACE (offset.count());
+        test::clearSettingsBase();
+        makePreset ("User/a.vsp");
+        makePreset ("User/b.vsp");
+        const auto user = root.getChildFile ("User");
+        const auto userPath = std::filesystem::path (user.getFullPathName().toStdString());
+        const auto folderTime = std::filesystem::file_time_type::clock::now() + offset;
+        std::filesystem::last_write_time (userPath, folderTime);
+        std::filesystem::last_write_time (std::filesystem::path (root.getFullPathName().toStdString()), folderTime);
+        box.refresh (false);
 
-    // A file slipped in while the folder's time was kept: the box does not
-    // look for it, so choices and steps did not rescan.
-    makePreset ("User/aa.vsp");
-    std::filesystem::last_write_time (std::filesystem::path (user.getFullPathName().toStdString()), agedUser);
-    box.selectItemById (1);
-    box.selectNext();
-    box.selectPrevious();
-    EXPECT_EQ (test::describeMenu (box.menu), "User{a:1*,b:2},---,Open presets folder:99999");
+        // A file slipped in while the folder's time was kept: the box does not
+        // look for it, so choices and steps did not rescan.
+        makePreset ("User/aa.vsp");
+        std::filesystem::last_write_time (userPath, folderTime);
+        box.selectItemById (1);
+        box.selectNext();
+        box.selectPrevious();
+        EXPECT_EQ (test::describeMenu (box.menu), "User{a:1*,b:2},---,Open presets folder:99999");
 
-    // A change the folder's time shows: the next step scans, over the tree as it is now.
-    makePreset ("User/ab.vsp");
-    box.selectNext();
-    EXPECT_EQ (box.label.getText(), "aa");
-    EXPECT_EQ (test::describeMenu (box.menu), "User{a:1,aa:2*,ab:3,b:4},---,Open presets folder:99999");
+        // A change the folder's time shows: the next step scans, over the tree as it is now.
+        makePreset ("User/ab.vsp");
+        box.selectNext();
+        EXPECT_EQ (box.label.getText(), "aa");
+        EXPECT_EQ (test::describeMenu (box.menu), "User{a:1,aa:2*,ab:3,b:4},---,Open presets folder:99999");
+    }
 }
 
 TEST_F (PresetBoxTest, IdsStopBelowTheFolderItem)

@@ -399,6 +399,45 @@ TEST_F (PresetCommandsTest, SaveFailedUnderAFileSizeLimitKeepsTheOldPresetAndSay
     }
 }
 
+TEST_F (PresetCommandsTest, PresetsWithTheLongestNamesTheFolderTakesSaveAndList)
+{
+    ZerfalSpheresProcessor processor;
+    PresetCommands realCommands { box,
+                                  settings,
+                                  [&processor] (const juce::File& file)
+                                  { return processor.savePresetFile (file); },
+                                  [this] (const juce::String& path)
+                                  { currentPresetPaths.add (path); } };
+
+    const auto user = root.getChildFile ("User");
+    ASSERT_TRUE (user.createDirectory().wasOk());
+
+    // 255 bytes is the longest name a Linux file system takes.
+    std::string twoByteName;
+
+    while (twoByteName.size() < 250)
+        twoByteName += "\xc3\xa9";
+
+    for (const auto& name : { std::string (251, 'a') + ".vsp", twoByteName + "b.vsp" })
+    {
+        ASSERT_EQ (name.size(), 255u);
+        const auto file = user.getChildFile (juce::String::fromUTF8 (name.data(), (int) name.size()));
+        SCOPED_TRACE (file.getFileName());
+        currentPresetPaths.clear();
+
+        realCommands.saveToFile (file);
+        test::pumpMessages (30);
+
+        EXPECT_EQ (test::findModal<juce::AlertWindow>(), nullptr) << "no error";
+        EXPECT_TRUE (file.existsAsFile());
+        EXPECT_TRUE (box.presetPaths.contains (file.getFullPathName())) << "the box lists what was saved";
+        EXPECT_EQ (currentPresetPaths, juce::StringArray (file.getFullPathName()));
+        EXPECT_EQ (user.findChildFiles (juce::File::findFilesAndDirectories, false, "*", juce::File::FollowSymlinks::no).size(), 1)
+            << "nothing partial is left beside it";
+        ASSERT_TRUE (file.deleteFile());
+    }
+}
+
 TEST_F (PresetCommandsTest, CancelledSaveDialogDoesNothing)
 {
     makePreset ("User/u.vsp");

@@ -261,3 +261,61 @@ TEST_F (GlobalSettingsTest, ChangeOfAFailedSaveIsWrittenByTheNextOne)
     ASSERT_TRUE (processor.saveGlobalSettings());
     EXPECT_EQ (ZerfalSpheresProcessor().contrast, 0.2f);
 }
+
+TEST_F (GlobalSettingsTest, OptionSetBackToWhatThisInstanceReadStillWinsOverAnotherInstancesSave)
+{
+    using Option = ZerfalSpheresProcessor::ProductOption;
+
+    const struct
+    {
+        const char* key;
+        Option option;
+        double other; // what the second instance saves meanwhile
+        std::function<double (ZerfalSpheresProcessor&)> held;
+        std::function<void (ZerfalSpheresProcessor&, double)> set;
+    } cases[] = {
+        { "HardClip", Option::hardClip, 0.0, [] (auto& p)
+          { return p.hardClip ? 1.0 : 0.0; },
+          [] (auto& p, double v)
+          { p.hardClip = v != 0.0; } },
+        { "WindowSize", Option::windowSize, 1.25, [] (auto& p)
+          { return p.windowSize; },
+          [] (auto& p, double v)
+          { p.windowSize = v; } },
+        { "Brightness", Option::brightness, 0.25, [] (auto& p)
+          { return (double) p.brightness; },
+          [] (auto& p, double v)
+          { p.brightness = (float) v; } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.key);
+        test::clearSettingsBase();
+        ZerfalSpheresProcessor first;
+        ZerfalSpheresProcessor second;
+        const auto read = c.held (first);
+
+        c.set (second, c.other);
+        second.markOptionChanged (c.option);
+        ASSERT_TRUE (second.saveGlobalSettings());
+
+        // The first's user changes it and changes it back before the save.
+        c.set (first, c.other);
+        first.markOptionChanged (c.option);
+        c.set (first, read);
+        first.markOptionChanged (c.option);
+        ASSERT_TRUE (first.saveGlobalSettings());
+
+        ZerfalSpheresProcessor reloaded;
+        EXPECT_EQ (c.held (reloaded), read) << "the file says what the first plays";
+
+        // Once written, a later save without a change leaves the other's next one.
+        c.set (second, c.other);
+        second.markOptionChanged (c.option);
+        ASSERT_TRUE (second.saveGlobalSettings());
+        ASSERT_TRUE (first.saveGlobalSettings());
+        ZerfalSpheresProcessor afterwards;
+        EXPECT_EQ (c.held (afterwards), c.other);
+    }
+}

@@ -148,11 +148,11 @@ TEST_F (PresetFileTest, SaveThatCannotWriteReturnsTheFixedMessage)
 
 TEST_F (PresetFileTest, FailedWriteOverAnEarlierPresetIsReportedAsAFailure)
 {
-    // A name this long leaves no room for the temporary file written beside it,
-    // so the write fails while the earlier preset stays in place and would
-    // still pass the check of the written file.
+    // Under a limit of no bytes at all the write fails at once, while the
+    // earlier preset stays in place and would still pass the check of the
+    // written file.
     ZerfalSpheresProcessor processor;
-    const auto file = folder.getChildFile (juce::String::repeatedString ("p", 246) + ".vsp");
+    const auto file = folder.getChildFile ("Earlier.vsp");
     const auto earlier = makePresetText ("ZerfalSpheres_SETTINGS", "Mix=\"0.25\"");
     {
         juce::FileOutputStream stream (file);
@@ -160,7 +160,12 @@ TEST_F (PresetFileTest, FailedWriteOverAnEarlierPresetIsReportedAsAFailure)
         stream.write (earlier.data(), earlier.size());
     }
 
-    const auto result = processor.savePresetFile (file);
+    juce::Result result = juce::Result::ok();
+    {
+        const test::FileSizeLimit limit (0);
+        ASSERT_TRUE (limit.isApplied());
+        result = processor.savePresetFile (file);
+    }
 
     EXPECT_TRUE (result.failed());
     EXPECT_EQ (result.getErrorMessage(), "The preset was not saved");
