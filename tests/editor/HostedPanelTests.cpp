@@ -498,21 +498,28 @@ TEST (HostedPanel, MouseSequencesGiveTheHostUnnestedGestures)
     const auto settle = [&]
     {
         constexpr juce::uint32 stillMilliseconds = 300;
+        constexpr int nudgeAfterMilliseconds = 1000;
         auto count = -1;
         auto stillSince = juce::Time::getMillisecondCounter();
 
-        test::pumpMessagesUntil ([&]
-                                 {
-                                     const auto now = juce::Time::getMillisecondCounter();
+        const auto settled = [&]
+        {
+            const auto now = juce::Time::getMillisecondCounter();
 
-                                     if (host.events.size() != count)
-                                     {
-                                         count = host.events.size();
-                                         stillSince = now;
-                                     }
+            if (host.events.size() != count)
+            {
+                count = host.events.size();
+                stillSince = now;
+            }
 
-                                     return now - stillSince >= stillMilliseconds && findNestedGesture (host.events).isEmpty(); },
-                                 generousMilliseconds);
+            return now - stillSince >= stillMilliseconds && findNestedGesture (host.events).isEmpty();
+        };
+
+        // Instrumented builds can leave the last events in the plug-in's X
+        // queue until another event comes, as a user's next move would: a
+        // move with no button held hands them over.
+        for (int waited = 0; waited < generousMilliseconds && ! test::pumpMessagesUntil (settled, nudgeAfterMilliseconds); waited += nudgeAfterMilliseconds)
+            pointer.moveTo ({ 240 + (waited / nudgeAfterMilliseconds) % 2, 450 });
     };
 
     // What the host recorded for each sequence, for a person to read.
