@@ -504,18 +504,41 @@ TEST (MainPanel, LockAllPutsEveryKnobInTheListBeforeTheSwitches)
     EXPECT_EQ (session.processor->getLockedParameterList(), "Bypass");
 }
 
+namespace
+{
+/** What the randomizer must leave alone: the locked cutoff knob and every switch. */
+struct LeftAloneByTheRandomizer
+{
+    LeftAloneByTheRandomizer (ZerfalSpheresPluginWindow& windowToWatch, ZerfalSpheresProcessor& processorToWatch)
+        : window (windowToWatch), processor (processorToWatch)
+    {
+        window.cutoffKnob.randomLocked = true;
+        lockedValue = processor.filterCutoff->getValue();
+
+        for (auto* button : window.parameterButtons)
+            switchesBefore.add (button->parameter->getValue());
+    }
+
+    void expectUntouched() const
+    {
+        EXPECT_EQ (processor.filterCutoff->getValue(), lockedValue);
+
+        for (int i = 0; i < window.parameterButtons.size(); ++i)
+            EXPECT_EQ (window.parameterButtons[i]->parameter->getValue(), switchesBefore[i]);
+    }
+
+    ZerfalSpheresPluginWindow& window;
+    ZerfalSpheresProcessor& processor;
+    float lockedValue = 0.0f;
+    juce::Array<float> switchesBefore;
+};
+} // namespace
+
 TEST (MainPanel, RandomizerMovesOnlyUnlockedKnobsOnItsSteps)
 {
     test::EditorSession session;
     auto& window = session.window();
-    auto& processor = *session.processor;
-    window.cutoffKnob.randomLocked = true;
-    const auto lockedValue = processor.filterCutoff->getValue();
-
-    juce::Array<float> switchesBefore;
-
-    for (auto* button : window.parameterButtons)
-        switchesBefore.add (button->parameter->getValue());
+    const LeftAloneByTheRandomizer leftAlone (window, *session.processor);
 
     for (int round = 0; round < 20; ++round)
     {
@@ -543,10 +566,7 @@ TEST (MainPanel, RandomizerMovesOnlyUnlockedKnobsOnItsSteps)
         }
     }
 
-    EXPECT_EQ (processor.filterCutoff->getValue(), lockedValue);
-
-    for (int i = 0; i < window.parameterButtons.size(); ++i)
-        EXPECT_EQ (window.parameterButtons[i]->parameter->getValue(), switchesBefore[i]);
+    leftAlone.expectUntouched();
 }
 
 namespace
@@ -567,14 +587,7 @@ TEST (MainPanel, RandomizerSetsEveryUnlockedKnobWhileTheRefreshRunsOnABusyThread
 {
     test::EditorSession session;
     auto& window = session.window();
-    auto& processor = *session.processor;
-    window.cutoffKnob.randomLocked = true;
-    const auto lockedValue = processor.filterCutoff->getValue();
-
-    juce::Array<float> switchesBefore;
-
-    for (auto* button : window.parameterButtons)
-        switchesBefore.add (button->parameter->getValue());
+    const LeftAloneByTheRandomizer leftAlone (window, *session.processor);
 
     // The refresh timer runs throughout; before each click the message thread
     // is busy for up to 5 ms, so a refresh tick that fell due meanwhile is
@@ -616,10 +629,7 @@ TEST (MainPanel, RandomizerSetsEveryUnlockedKnobWhileTheRefreshRunsOnABusyThread
     EXPECT_EQ (changes, 150 * 12);
     EXPECT_TRUE (lost.isEmpty()) << lost.size() << " lost:\n"
                                  << lost.joinIntoString ("\n");
-    EXPECT_EQ (processor.filterCutoff->getValue(), lockedValue);
-
-    for (int i = 0; i < window.parameterButtons.size(); ++i)
-        EXPECT_EQ (window.parameterButtons[i]->parameter->getValue(), switchesBefore[i]);
+    leftAlone.expectUntouched();
 }
 
 namespace
